@@ -1,0 +1,15 @@
+#include "foundation/Log.h"
+
+#include "platform/Platform.h"
+#include "platform/SystemLog.h"
+
+namespace quorvel::log {
+
+void write(const QString& message)
+{
+    if (!platform::isInstalled<platform::SystemLog>())
+        return;
+    platform::get<platform::SystemLog>().write(QStringLiteral("Quorvel: ") + message);
+}
+
+} // namespace quorvel::log

@@ -1,0 +1,47 @@
+#include "foundation/RepeatingTimer.h"
+
+#include "foundation/Scheduler.h"
+
+#include <QPointer>
+
+namespace quorvel {
+
+RepeatingTimer& RepeatingTimer::operator=(RepeatingTimer&& other) noexcept
+{
+    if (this != &other) {
+        stop();
+        timer_ = std::move(other.timer_);
+    }
+    return *this;
+}
+
+RepeatingTimer::~RepeatingTimer()
+{
+    stop();
+}
+
+RepeatingTimer RepeatingTimer::every(double intervalSeconds, QObject* context, std::function<void()> tick)
+{
+    QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    return RepeatingTimer(Scheduler::current().repeat(intervalSeconds, [guard, hasContext, tick = std::move(tick)] {
+        if (hasContext && !guard)
+            return;
+        tick();
+    }));
+}
+
+void RepeatingTimer::stop()
+{
+    if (timer_) {
+        timer_->cancel();
+        timer_.reset();
+    }
+}
+
+bool RepeatingTimer::isRunning() const
+{
+    return timer_ && timer_->isActive();
+}
+
+} // namespace quorvel

@@ -1,0 +1,22 @@
+#include "platform/linux/SyslogBackend.h"
+
+#include <syslog.h>
+
+namespace quorvel::platform::linux_backend {
+
+SyslogBackend::SyslogBackend()
+{
+    openlog("quorvel", LOG_PID, LOG_USER);
+}
+
+SyslogBackend::~SyslogBackend()
+{
+    closelog();
+}
+
+void SyslogBackend::write(const QString& line)
+{
+    syslog(LOG_NOTICE, "%s", line.toUtf8().constData());
+}
+
+} // namespace quorvel::platform::linux_backend
