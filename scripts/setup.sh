@@ -7,7 +7,7 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6dbus6 libqt6network6 libqt6opengl6-dev
-  libgl-dev libxcb1-dev libxcb-shape0-dev libxcb-keysyms1-dev libx11-xcb-dev
+  libgl-dev libxcb1-dev libxcb-shape0-dev libxcb-keysyms1-dev libxcb-xfixes0-dev libx11-xcb-dev
   libpulse-dev libudev-dev
   # run
   fonts-inter fonts-material-design-icons-iconfont

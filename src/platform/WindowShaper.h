@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QRegion>
+
+class QWindow;
+
+namespace quorvel::platform {
+
+// Shapes a top-level window beyond what Qt offers: the input region (where clicks land; elsewhere they
+// fall through to the windows below) and, where no compositor blends translucent windows, the visible
+// bounding shape. Regions are in the window's logical coordinates.
+class WindowShaper : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Whether translucent pixels are blended with what lies below (a compositing manager runs).
+    virtual bool hasCompositor() const = 0;
+    virtual void setInputRegion(QWindow* window, const QRegion& region) = 0;
+    // An empty region removes the visible shape (the whole window is drawn).
+    virtual void setVisibleShape(QWindow* window, const QRegion& region) = 0;
+
+Q_SIGNALS:
+    void compositorChanged(bool hasCompositor);
+};
+
+} // namespace quorvel::platform

@@ -1,0 +1,148 @@
+#include "platform/linux/X11WindowShaper.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace quorvel::platform::linux_backend {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_connection_t* applicationConnection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Native pixels: the SHAPE extension knows nothing of Qt's device-independent pixels.
+std::vector<xcb_rectangle_t> nativeRectangles(const QRegion& region, qreal ratio)
+{
+    std::vector<xcb_rectangle_t> rects;
+    rects.reserve(static_cast<size_t>(region.rectCount()));
+    for (const QRect& r : region) {
+        const int x0 = static_cast<int>(std::floor(r.left() * ratio));
+        const int y0 = static_cast<int>(std::floor(r.top() * ratio));
+        const int x1 = static_cast<int>(std::ceil((r.left() + r.width()) * ratio));
+        const int y1 = static_cast<int>(std::ceil((r.top() + r.height()) * ratio));
+        rects.push_back({static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<uint16_t>(x1 - x0),
+                         static_cast<uint16_t>(y1 - y0)});
+    }
+    return rects;
+}
+
+} // namespace
+
+X11WindowShaper::X11WindowShaper()
+    : connection_(applicationConnection())
+{
+    if (!connection_)
+        return;
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    if (!screens.rem)
+        return;
+    rootWindow_ = screens.data->root;
+    // The compositor of the default screen owns _NET_WM_CM_S<n>.
+    const int screenNumber = 0;
+    const QByteArray atomName = "_NET_WM_CM_S" + QByteArray::number(screenNumber);
+    XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(atomName.size()), atomName.constData()), nullptr));
+    if (atom)
+        compositorAtom_ = atom->atom;
+    compositor_ = queryCompositor();
+    watchCompositorSelection();
+}
+
+X11WindowShaper::~X11WindowShaper()
+{
+    if (watching_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool X11WindowShaper::queryCompositor() const
+{
+    if (!connection_ || !compositorAtom_)
+        return false;
+    XcbReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, compositorAtom_), nullptr));
+    return owner && owner->owner != XCB_NONE;
+}
+
+void X11WindowShaper::watchCompositorSelection()
+{
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_xfixes_id);
+    if (!ext || !ext->present || !compositorAtom_)
+        return;
+    XcbReply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+        connection_, xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+    if (!version)
+        return;
+    xfixesEventBase_ = ext->first_event;
+    const uint32_t mask = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+        | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+        | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE;
+    xcb_xfixes_select_selection_input(connection_, rootWindow_, compositorAtom_, mask);
+    xcb_flush(connection_);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    watching_ = true;
+}
+
+bool X11WindowShaper::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != xfixesEventBase_ + XCB_XFIXES_SELECTION_NOTIFY)
+        return false;
+    const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+    if (notify->selection != compositorAtom_)
+        return false;
+    const bool now = notify->owner != XCB_NONE;
+    if (now != compositor_) {
+        compositor_ = now;
+        Q_EMIT compositorChanged(now);
+    }
+    return false;
+}
+
+void X11WindowShaper::setInputRegion(QWindow* window, const QRegion& region)
+{
+    applyShape(window, XCB_SHAPE_SK_INPUT, region, false);
+}
+
+void X11WindowShaper::setVisibleShape(QWindow* window, const QRegion& region)
+{
+    applyShape(window, XCB_SHAPE_SK_BOUNDING, region, true);
+}
+
+void X11WindowShaper::applyShape(QWindow* window, uint8_t kind, const QRegion& region, bool resetWhenEmpty)
+{
+    if (!connection_ || !window)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (resetWhenEmpty && region.isEmpty()) {
+        xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_NONE);
+    } else {
+        const auto rects = nativeRectangles(region, window->devicePixelRatio());
+        xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                             static_cast<uint32_t>(rects.size()), rects.data());
+    }
+    xcb_flush(connection_);
+}
+
+} // namespace quorvel::platform::linux_backend

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/WindowShaper.h"
+
+#include <QHash>
+
+namespace quorvel::test {
+
+// Records the last regions set per window; the compositor can be switched on and off.
+class SimulatedWindowShaper final : public platform::WindowShaper {
+public:
+    bool hasCompositor() const override { return compositor; }
+    void setInputRegion(QWindow* window, const QRegion& region) override { inputRegions[window] = region; }
+    void setVisibleShape(QWindow* window, const QRegion& region) override { visibleShapes[window] = region; }
+
+    void setCompositor(bool on)
+    {
+        compositor = on;
+        Q_EMIT compositorChanged(on);
+    }
+
+    bool compositor = true;
+    QHash<QWindow*, QRegion> inputRegions;
+    QHash<QWindow*, QRegion> visibleShapes;
+};
+
+} // namespace quorvel::test
