@@ -1,0 +1,72 @@
+#include "platform/linux/DesktopWorkspace.h"
+
+#include "platform/linux/DesktopEntry.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace quorvel::platform::linux_backend {
+
+namespace {
+
+QIcon themeIcon(const QString& name, const QString& fallbackName)
+{
+    QIcon icon = QIcon::fromTheme(name);
+    if (icon.isNull() && !fallbackName.isEmpty())
+        icon = QIcon::fromTheme(fallbackName);
+    return icon;
+}
+
+QIcon styleIcon(QAbstractFileIconProvider::IconType type)
+{
+    return QFileIconProvider().icon(type);
+}
+
+} // namespace
+
+bool DesktopWorkspace::openUrl(const QUrl& url)
+{
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+std::optional<QString> DesktopWorkspace::applicationName(const QString& applicationId) const
+{
+    const auto entry = DesktopEntry::find(applicationId);
+    if (!entry || entry->name.isEmpty())
+        return std::nullopt;
+    return entry->name;
+}
+
+std::optional<QIcon> DesktopWorkspace::applicationIcon(const QString& applicationId) const
+{
+    const auto entry = DesktopEntry::find(applicationId);
+    if (!entry)
+        return std::nullopt;
+    QIcon icon;
+    if (QDir::isAbsolutePath(entry->iconName))
+        icon = QIcon(entry->iconName);
+    else if (!entry->iconName.isEmpty())
+        icon = QIcon::fromTheme(entry->iconName);
+    if (icon.isNull())
+        icon = themeIcon(QStringLiteral("application-x-executable"), QString());
+    if (icon.isNull())
+        icon = styleIcon(QAbstractFileIconProvider::File);
+    return icon;
+}
+
+QIcon DesktopWorkspace::iconForFile(const QString& path) const
+{
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        const QIcon folder = themeIcon(QStringLiteral("folder"), QString());
+        return folder.isNull() ? styleIcon(QAbstractFileIconProvider::Folder) : folder;
+    }
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    const QIcon icon = themeIcon(type.iconName(), type.genericIconName());
+    return icon.isNull() ? styleIcon(QAbstractFileIconProvider::File) : icon;
+}
+
+} // namespace quorvel::platform::linux_backend
