@@ -7,7 +7,7 @@ class QWindow;
 
 namespace quorvel::platform {
 
-// Shapes a top-level window beyond what Qt offers: the input region (where clicks land; elsewhere they
+// Shapes and places a top-level window beyond what Qt offers: the input region (where clicks land; elsewhere they
 // fall through to the windows below) and, where no compositor blends translucent windows, the visible
 // bounding shape. Regions are in the window's logical coordinates.
 class WindowShaper : public QObject {
@@ -20,6 +20,9 @@ public:
     virtual void setInputRegion(QWindow* window, const QRegion& region) = 0;
     // An empty region removes the visible shape (the whole window is drawn).
     virtual void setVisibleShape(QWindow* window, const QRegion& region) = 0;
+    // Before the window is first shown: on every desktop, above normal windows and panels, outside the
+    // taskbar and the pager.
+    virtual void preparePanel(QWindow* window) = 0;
 
 Q_SIGNALS:
     void compositorChanged(bool hasCompositor);

@@ -12,6 +12,7 @@ public:
     bool hasCompositor() const override { return compositor; }
     void setInputRegion(QWindow* window, const QRegion& region) override { inputRegions[window] = region; }
     void setVisibleShape(QWindow* window, const QRegion& region) override { visibleShapes[window] = region; }
+    void preparePanel(QWindow* window) override { preparedPanels.append(window); }
 
     void setCompositor(bool on)
     {
@@ -22,6 +23,7 @@ public:
     bool compositor = true;
     QHash<QWindow*, QRegion> inputRegions;
     QHash<QWindow*, QRegion> visibleShapes;
+    QList<QWindow*> preparedPanels;
 };
 
 } // namespace quorvel::test

@@ -59,11 +59,7 @@ X11WindowShaper::X11WindowShaper()
     rootWindow_ = screens.data->root;
     // The compositor of the default screen owns _NET_WM_CM_S<n>.
     const int screenNumber = 0;
-    const QByteArray atomName = "_NET_WM_CM_S" + QByteArray::number(screenNumber);
-    XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(atomName.size()), atomName.constData()), nullptr));
-    if (atom)
-        compositorAtom_ = atom->atom;
+    compositorAtom_ = internAtom(("_NET_WM_CM_S" + QByteArray::number(screenNumber)).constData());
     compositor_ = queryCompositor();
     watchCompositorSelection();
 }
@@ -72,6 +68,13 @@ X11WindowShaper::~X11WindowShaper()
 {
     if (watching_ && QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+uint32_t X11WindowShaper::internAtom(const char* name) const
+{
+    XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr));
+    return atom ? atom->atom : XCB_NONE;
 }
 
 bool X11WindowShaper::queryCompositor() const
@@ -128,6 +131,22 @@ void X11WindowShaper::setInputRegion(QWindow* window, const QRegion& region)
 void X11WindowShaper::setVisibleShape(QWindow* window, const QRegion& region)
 {
     applyShape(window, XCB_SHAPE_SK_BOUNDING, region, true);
+}
+
+void X11WindowShaper::preparePanel(QWindow* window)
+{
+    if (!connection_ || !window)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // Qt keeps state atoms it finds on an unmapped window when it adds its own, so these survive show().
+    const uint32_t states[] = {internAtom("_NET_WM_STATE_ABOVE"), internAtom("_NET_WM_STATE_STICKY"),
+                               internAtom("_NET_WM_STATE_SKIP_TASKBAR"), internAtom("_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, internAtom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                        std::size(states), states);
+    const uint32_t allDesktops = 0xFFFFFFFF;
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, internAtom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
+                        &allDesktops);
+    xcb_flush(connection_);
 }
 
 void X11WindowShaper::applyShape(QWindow* window, uint8_t kind, const QRegion& region, bool resetWhenEmpty)

@@ -22,12 +22,14 @@ public:
     bool hasCompositor() const override { return compositor_; }
     void setInputRegion(QWindow* window, const QRegion& region) override;
     void setVisibleShape(QWindow* window, const QRegion& region) override;
+    void preparePanel(QWindow* window) override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void applyShape(QWindow* window, uint8_t kind, const QRegion& region, bool resetWhenEmpty);
     bool queryCompositor() const;
+    uint32_t internAtom(const char* name) const;
     void watchCompositorSelection();
 
     xcb_connection_t* connection_ = nullptr;
