@@ -1,0 +1,72 @@
+#include "notch/NotchPanel.h"
+
+#include "notch/PassthroughHostingView.h"
+#include "platform/Platform.h"
+#include "platform/WindowShaper.h"
+
+#include <QEvent>
+
+namespace quorvel {
+
+NotchPanel::NotchPanel(const QRect& frame, PassthroughHostingView* content)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+                           | Qt::NoDropShadowWindowHint)
+    , content_(content)
+{
+    setObjectName(QStringLiteral("NotchPanel"));
+    setWindowTitle(QStringLiteral("Quorvel"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setAttribute(Qt::WA_X11NetWmWindowTypeDock);
+    setFocusPolicy(Qt::NoFocus);
+    content_->setParent(this);
+    setFrame(frame);
+}
+
+void NotchPanel::setFrame(const QRect& frame)
+{
+    setFixedSize(frame.size());
+    setGeometry(frame);
+}
+
+void NotchPanel::orderFront()
+{
+    // Shape first, then show: shaping a window already mapped under the pointer replays stale
+    // enter and leave events.
+    prepareNativeWindow();
+    show();
+    raise();
+}
+
+void NotchPanel::prepareNativeWindow()
+{
+    winId();
+    if (platform::isInstalled<platform::WindowShaper>())
+        platform::get<platform::WindowShaper>().preparePanel(windowHandle());
+    content_->invalidateShapes();
+    content_->refreshShapes();
+}
+
+bool NotchPanel::event(QEvent* event)
+{
+    // A re-created native window loses its shapes and role.
+    if (event->type() == QEvent::WinIdChange && testAttribute(Qt::WA_WState_Created)) {
+        const bool result = QWidget::event(event);
+        if (platform::isInstalled<platform::WindowShaper>())
+            platform::get<platform::WindowShaper>().preparePanel(windowHandle());
+        content_->invalidateShapes();
+        content_->refreshShapes();
+        return result;
+    }
+    return QWidget::event(event);
+}
+
+void NotchPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    content_->setGeometry(rect());
+    content_->refreshShapes();
+}
+
+} // namespace quorvel
