@@ -209,13 +209,14 @@ private Q_SLOTS:
         {
             PortalAccessibilityOptions options(clientConnection(client));
             QSignalSpy changed(&options, &PortalAccessibilityOptions::changed);
-            QTest::qWait(50); // the reads find no portal
+            // A round trip through the bus: the reads sent before it have found no portal by now.
+            QVERIFY(!QDBusConnection(client).interface()->isServiceRegistered(kPortalService).value());
             QCOMPARE(options.reduceMotion(), false);
             QCOMPARE(options.reduceTransparency(), false);
 
             PublishedPortal published(busAddress, nextName());
             published.portal.set(kGnomeA11y, "high-contrast", true);
-            QTRY_VERIFY(options.reduceTransparency());
+            QTRY_VERIFY(options.reduceTransparency()); // read again when the portal appeared
             QCOMPARE(changed.count(), 1);
         }
         QDBusConnection::disconnectFromBus(client);
