@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/AccessibilityTrust.h"
+
+namespace quorvel::test {
+
+// Trust the test flips; counts the checks that asked for the system's prompt.
+class SimulatedAccessibilityTrust final : public platform::AccessibilityTrust {
+public:
+    bool isProcessTrusted() const override { return trusted; }
+    bool isProcessTrustedWithPrompt() override
+    {
+        ++prompts;
+        return trusted;
+    }
+
+    bool trusted = true;
+    int prompts = 0;
+};
+
+} // namespace quorvel::test
