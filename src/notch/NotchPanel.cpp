@@ -28,6 +28,9 @@ void NotchPanel::setFrame(const QRect& frame)
 {
     setFixedSize(frame.size());
     setGeometry(frame);
+    // Laid out now, not at the next show: the click area is measured from the content's bounds.
+    content_->setGeometryNow(QRect(QPoint(0, 0), frame.size()));
+    content_->refreshShapes();
 }
 
 void NotchPanel::orderFront()
@@ -65,7 +68,7 @@ bool NotchPanel::event(QEvent* event)
 void NotchPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    content_->setGeometry(rect());
+    content_->setGeometryNow(rect());
     content_->refreshShapes();
 }
 

@@ -79,4 +79,10 @@ void PassthroughHostingView::resizeEvent(QResizeEvent* event)
     rootView_->setGeometry(rect());
 }
 
+void PassthroughHostingView::setGeometryNow(const QRect& geometry)
+{
+    setGeometry(geometry);
+    rootView_->setGeometry(rect());
+}
+
 } // namespace quorvel

@@ -29,6 +29,8 @@ public:
     void invalidateShapes();
 
     QWidget* rootView() const { return rootView_; }
+    // Lays out the view and its root view at once, also while hidden (Qt defers resize events then).
+    void setGeometryNow(const QRect& geometry);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,106 @@
+#include "notch/NotchWindowController.h"
+
+#include "design/PanelLayout.h"
+#include "foundation/Stream.h"
+#include "notch/NotchGeometry.h"
+#include "notch/NotchPanel.h"
+#include "notch/NotchViewModel.h"
+#include "notch/PassthroughHostingView.h"
+#include "preferences/AppSettings.h"
+
+#include <QPointer>
+
+namespace quorvel {
+
+NotchWindowController::NotchWindowController(NotchViewModel& viewModel, QObject* parent)
+    : QObject(parent)
+    , viewModel_(viewModel)
+    , settings_(AppSettings::shared())
+{
+    measure();
+    subscribeToPlacement();
+}
+
+NotchWindowController::~NotchWindowController() = default;
+
+void NotchWindowController::measure()
+{
+    // With no screen at all there is nothing to measure: keep the last metrics (the panel stays put)
+    // until the screens change again.
+    const auto screen = NotchGeometry::preferredScreen();
+    if (!screen)
+        return;
+    metrics_ = NotchGeometry::metrics(*screen);
+    viewModel_.setMetrics(metrics_);
+}
+
+void NotchWindowController::subscribeToPlacement()
+{
+    auto replace = [this](auto) { placePanel(); };
+    cancellables_ += Stream<double>::of(&settings_, &AppSettings::positionOffset, &AppSettings::positionOffsetChanged)
+                         .removeDuplicates()
+                         .changesOnly()
+                         .sink(this, replace);
+    cancellables_ += Stream<double>::of(&settings_, &AppSettings::panelWidth, &AppSettings::panelWidthChanged)
+                         .removeDuplicates()
+                         .changesOnly()
+                         .sink(this, replace);
+    cancellables_ += Stream<PanelLayout>::of(&settings_, &AppSettings::panelLayout, &AppSettings::panelLayoutChanged)
+                         .removeDuplicates()
+                         .changesOnly()
+                         .sink(this, replace);
+    // The click area follows the hit-test state, which trails a shrinking shape.
+    cancellables_ += Stream<PanelState>::of(&viewModel_, &NotchViewModel::hitTestState, &NotchViewModel::hitTestStateChanged)
+                         .sink(this, [this](const PanelState&) {
+                             if (hostingView_)
+                                 hostingView_->refreshShapes();
+                         });
+}
+
+QRect NotchWindowController::panelFrame() const
+{
+    if (!metrics_)
+        return {};
+    return metrics_->windowFrame().translated(settings_.positionOffset(), 0).toAlignedRect();
+}
+
+QRectF NotchWindowController::clickArea() const
+{
+    if (!hostingView_ || !metrics_)
+        return {};
+    const QSizeF size = metrics_->size(viewModel_.hitTestState());
+    const QRectF bounds = hostingView_->rect();
+    return QRectF(bounds.center().x() - size.width() / 2, bounds.top(), size.width(), size.height());
+}
+
+void NotchWindowController::buildPanel()
+{
+    if (panel_)
+        return;
+    auto* root = new QWidget;
+    auto* host = new PassthroughHostingView(root);
+    QPointer<NotchWindowController> self(this);
+    host->activeRectProvider = [self]() -> QRectF { return self ? self->clickArea() : QRectF(); };
+    host->visibleShapeProvider = [self]() -> QRegion {
+        return self ? QRegion(self->clickArea().toAlignedRect()) : QRegion();
+    };
+    panel_ = std::make_unique<NotchPanel>(panelFrame(), host);
+    hostingView_ = host;
+}
+
+void NotchWindowController::placePanel()
+{
+    if (!panel_ || !metrics_)
+        return;
+    panel_->setFrame(panelFrame());
+}
+
+void NotchWindowController::repositionOnActiveScreen()
+{
+    measure();
+    placePanel();
+    if (hostingView_)
+        hostingView_->refreshShapes();
+}
+
+} // namespace quorvel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "foundation/Subscription.h"
+#include "notch/NotchMetrics.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <memory>
+
+namespace quorvel {
+
+class AppSettings;
+class NotchPanel;
+class NotchViewModel;
+class PassthroughHostingView;
+
+// Measures the preferred screen, builds the notch panel over it and keeps it placed: on changes of the
+// position offset, the panel width and the layout, and whenever the shell asks after a screen change.
+class NotchWindowController : public QObject {
+    Q_OBJECT
+public:
+    explicit NotchWindowController(NotchViewModel& viewModel, QObject* parent = nullptr);
+    ~NotchWindowController() override;
+
+    // Builds the window and its content; the shell then orders it front without activating.
+    void buildPanel();
+    // Measures the preferred screen again and moves the panel there.
+    void repositionOnActiveScreen();
+
+    NotchPanel* panel() const { return panel_.get(); }
+    PassthroughHostingView* hostingView() const { return hostingView_; }
+    const std::optional<NotchMetrics>& metrics() const { return metrics_; }
+
+    // The click area in the hosting view's coordinates: the shape of the view model's hit-test state,
+    // centred and hanging from the top edge.
+    QRectF clickArea() const;
+    // The panel's frame: the metrics' window frame shifted right by the position offset.
+    QRect panelFrame() const;
+
+private:
+    void measure();
+    void placePanel();
+    void subscribeToPlacement();
+
+    NotchViewModel& viewModel_;
+    AppSettings& settings_;
+    std::unique_ptr<NotchPanel> panel_;
+    QPointer<PassthroughHostingView> hostingView_;
+    // Absent only while no screen has ever been connected.
+    std::optional<NotchMetrics> metrics_;
+    SubscriptionSet cancellables_;
+};
+
+} // namespace quorvel

@@ -1,0 +1,116 @@
+#include "notch/NotchPanel.h"
+#include "notch/NotchViewModel.h"
+#include "notch/NotchWindowController.h"
+#include "notch/PassthroughHostingView.h"
+#include "platform/AccessibilityDisplayOptions.h"
+#include "platform/GlobalHotKeys.h"
+#include "platform/LoginItemService.h"
+#include "platform/Platform.h"
+#include "platform/Screens.h"
+#include "platform/WindowShaper.h"
+#include "preferences/AppSettings.h"
+#include "support/MemoryDefaultsStorage.h"
+#include "support/SimulatedAccessibilityOptions.h"
+#include "support/SimulatedGlobalHotKeys.h"
+#include "support/SimulatedLoginItem.h"
+#include "support/SimulatedScreens.h"
+#include "support/SimulatedWindowShaper.h"
+#include "support/TestRegistry.h"
+#include "support/VirtualScheduler.h"
+
+#include <QTest>
+
+using namespace quorvel;
+
+class NotchWindowControllerTest : public QObject {
+    Q_OBJECT
+
+    test::SimulatedScreens* screens_ = nullptr;
+    test::SimulatedWindowShaper* shaper_ = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        platform::install<platform::DefaultsStorage>(std::make_unique<test::MemoryDefaultsStorage>());
+        platform::install<platform::LoginItemService>(std::make_unique<test::SimulatedLoginItem>());
+        platform::install<platform::AccessibilityDisplayOptions>(std::make_unique<test::SimulatedAccessibilityOptions>());
+        platform::install<platform::GlobalHotKeys>(std::make_unique<test::SimulatedGlobalHotKeys>());
+        screens_ = platform::install<platform::Screens>(std::make_unique<test::SimulatedScreens>());
+        shaper_ = platform::install<platform::WindowShaper>(std::make_unique<test::SimulatedWindowShaper>());
+    }
+
+    void init()
+    {
+        AppSettings& settings = AppSettings::shared();
+        settings.setPanelLayout(PanelLayout::columns);
+        settings.setPanelWidth(680);
+        settings.setPositionOffset(0);
+        screens_->setScreens({test::SimulatedScreens::plain(QRectF(0, 0, 1920, 1080))});
+    }
+
+    void panelSitsAtTheTopCentreAndFollowsTheThreePreferences()
+    {
+        test::VirtualScheduler clock;
+        clock.runUntilIdle();
+        NotchViewModel model;
+        NotchWindowController controller(model);
+        QVERIFY(model.metrics());
+        QCOMPARE(model.metrics()->notchSize, QSizeF(240, 32));
+        controller.buildPanel();
+        // 680 wide panel + 120, expanded height 208 + 60, centred and touching the top.
+        QCOMPARE(controller.panel()->geometry(), QRect(560, 0, 800, 268));
+
+        AppSettings::shared().setPositionOffset(50);
+        QCOMPARE(controller.panel()->geometry(), QRect(610, 0, 800, 268));
+        AppSettings::shared().setPanelWidth(900);
+        QCOMPARE(controller.panel()->geometry(), QRect(50 + 450, 0, 1020, 268));
+        AppSettings::shared().setPanelLayout(PanelLayout::focused);
+        QCOMPARE(controller.panel()->geometry().height(), 232 + 60);
+        clock.runUntilIdle(); // the layout switch snaps the width to 520
+        QCOMPARE(controller.panel()->geometry(), QRect(50 + 960 - 320, 0, 640, 292));
+    }
+
+    void clickAreaIsTheHitTestShapeHangingFromTheTop()
+    {
+        test::VirtualScheduler clock;
+        NotchViewModel model;
+        NotchWindowController controller(model);
+        controller.buildPanel();
+        clock.runUntilIdle();
+        PassthroughHostingView* host = controller.hostingView();
+        QCOMPARE(controller.clickArea(), QRectF(280, 0, 240, 32));
+        QVERIFY(host->hitTest(QPointF(400, 10)));
+        QVERIFY(!host->hitTest(QPointF(100, 10)));
+        QVERIFY(!host->hitTest(QPointF(400, 40)));
+
+        controller.panel()->orderFront();
+        QWindow* window = controller.panel()->windowHandle();
+        QVERIFY(shaper_->preparedPanels.contains(window));
+        QCOMPARE(shaper_->inputRegions.value(window), QRegion(280, 0, 240, 32));
+        model.hoverChanged(true);
+        QCOMPARE(controller.clickArea(), QRectF(60, 0, 680, 208));
+        QCOMPARE(shaper_->inputRegions.value(window), QRegion(60, 0, 680, 208));
+        model.hoverChanged(false);
+        clock.advance(0.25 + 0.34);
+        QCOMPARE(shaper_->inputRegions.value(window), QRegion(280, 0, 240, 32));
+    }
+
+    void noScreenKeepsTheLastPlacement()
+    {
+        test::VirtualScheduler clock;
+        NotchViewModel model;
+        NotchWindowController controller(model);
+        controller.buildPanel();
+        const QRect before = controller.panel()->geometry();
+        screens_->setScreens({}, -1);
+        controller.repositionOnActiveScreen();
+        QCOMPARE(controller.panel()->geometry(), before);
+        QVERIFY(model.metrics());
+        screens_->setScreens({test::SimulatedScreens::plain(QRectF(1920, 0, 2560, 1440))});
+        controller.repositionOnActiveScreen();
+        QCOMPARE(controller.panel()->geometry(), QRect(1920 + 1280 - 400, 0, 800, 268));
+    }
+};
+
+QUORVEL_TEST(NotchWindowControllerTest)
+#include "tst_NotchWindowController.moc"
