@@ -1,0 +1,108 @@
+#pragma once
+
+#include "foundation/DelayedTask.h"
+#include "platform/ChildProcess.h"
+#include "platform/ProcessLauncher.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+
+// The road to the system-wide now-playing state: drives the adapter script (run by /usr/bin/perl
+// with its library), keeps one stream process alive that prints the state as JSON lines, hands each
+// state to `onUpdate` on the main thread, and launches a short-lived process per command or seek.
+class MediaAdapterEngine : public QObject {
+    Q_OBJECT
+
+public:
+    // Playback commands; the value is the number the adapter expects.
+    enum class Command { togglePlayPause = 2, nextTrack = 4, previousTrack = 5 };
+
+    // Where the shipped adapter lies and where its library is installed.
+    struct Locations {
+        QString resourcesDir; // holds "mediaremote-adapter.pl" and "MediaRemoteAdapterLib.dat"
+        QString dataDir;      // the user's data folder; the library goes below "Quorvel/..."
+        // The program's resources and the XDG data folder.
+        static Locations standard();
+    };
+
+    // Why creation failed.
+    struct SetupError {
+        enum class Kind { missingResource, noResourceBundle, fileError };
+        Kind kind;
+        QString detail; // the resource's name, or the file error's text
+        QString errorDescription() const;
+    };
+
+    // A line growing past this many bytes without a line feed is dropped up to its line feed, so a
+    // runaway adapter cannot exhaust memory; large enough for a big artwork in base64.
+    static constexpr qsizetype maxLineBytes = 16 * 1024 * 1024;
+
+    // Builds and tests an engine in the background; `completion` runs on the main queue (always
+    // asynchronously) with the engine, or with null when the adapter is not usable. Nothing runs when
+    // `context` is gone by then.
+    static void probe(QObject* context, const Locations& locations,
+                      std::function<void(std::unique_ptr<MediaAdapterEngine>)> completion);
+
+    // Locates the resources and installs the library. Callable from any thread; the engine then lives
+    // on the calling thread until moved.
+    static std::unique_ptr<MediaAdapterEngine> create(const Locations& locations, std::optional<SetupError>* error);
+
+    ~MediaAdapterEngine() override;
+
+    // Runs the adapter's check; absent when it passed, else why it failed. Blocks; callable from any
+    // thread.
+    std::optional<QString> selfTestFailure() const;
+
+    // Sweeps orphaned stream processes, then launches the stream. A second call does nothing.
+    void start();
+    // Ends the stream without relaunching it.
+    void stop();
+
+    // Fire-and-forget playback command.
+    void send(Command command);
+    // Fire-and-forget seek; negative or not-a-number positions seek to 0.
+    void seek(double seconds);
+
+    // Feeds stream output: complete lines are parsed, a trailing partial line waits for the next chunk.
+    void ingest(const QByteArray& chunk);
+
+    QString scriptPath() const { return scriptPath_; }
+    QString frameworkPath() const { return frameworkPath_; }
+
+    // The seek position in whole microseconds, halves rounded away from zero.
+    static qint64 seekMicroseconds(double seconds);
+
+    // One now-playing state, called on the main thread.
+    std::function<void(const QJsonObject& payload)> onUpdate;
+
+private:
+    MediaAdapterEngine(QString scriptPath, QString frameworkPath, platform::ProcessLauncher& launcher);
+
+    QStringList adapterArguments(std::initializer_list<QString> rest) const;
+    void sweepOrphans();
+    void launchStream();
+    void streamExited(int exitStatus);
+    void takeLine(QByteArrayView line);
+    void compactBuffer();
+
+    QString scriptPath_;
+    QString frameworkPath_;
+    platform::ProcessLauncher& launcher_;
+    std::unique_ptr<platform::ChildProcess> process_;
+    QByteArray stdoutBuffer_;
+    qsizetype scanOffset_ = 0;     // bytes before this are consumed or known to hold no line feed
+    qsizetype lineStart_ = 0;      // start of the line being collected
+    bool discardingLine_ = false;  // an over-long line is being skipped up to its line feed
+    bool isRunning_ = false;
+    DelayedTask relaunch_;
+};
+
+} // namespace quorvel

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "services/MediaAdapterEngine.h"
+#include "services/NowPlaying.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace quorvel::platform {
+class Workspace;
+}
+
+namespace quorvel {
+
+// The observable model of what the system reports as now playing: turns each state the adapter
+// streams into a NowPlaying record, extrapolates the position between states, and forwards
+// commands and seeks to the adapter.
+class NowPlayingManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(quorvel::NowPlaying current READ current NOTIFY currentChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
+    Q_PROPERTY(bool isAvailable READ isAvailable NOTIFY isAvailableChanged)
+
+public:
+    // Base64 artwork beyond this many decoded bytes is not decoded (no artwork, no accent).
+    static constexpr qsizetype maxArtworkBytes = 12 * 1024 * 1024;
+    // Artwork is decoded to at most this many pixels on its longer side.
+    static constexpr int maxArtworkSide = 1024;
+    // The image reader refuses pictures that would need more memory than this (MiB).
+    static constexpr int artworkAllocationLimitMiB = 256;
+
+    // The program's adapter and the installed workspace.
+    explicit NowPlayingManager(QObject* parent = nullptr);
+    NowPlayingManager(MediaAdapterEngine::Locations locations, platform::Workspace& workspace,
+                      QObject* parent = nullptr);
+    ~NowPlayingManager() override;
+
+    // Probes the adapter in the background and streams from it once it proves usable.
+    void start();
+    // Stops and drops the adapter; the published values stay as they are.
+    void stop();
+
+    // Hands a playback command to the adapter, if there is one.
+    void send(MediaAdapterEngine::Command command);
+    // Rebases the local position at `seconds` (0 when negative or not a number) and asks the adapter
+    // to seek there.
+    void seek(double seconds);
+
+    // The position in seconds, extrapolated from the last state at its rate, within 0 ... duration.
+    double liveElapsed() const;
+
+    // Applies one state from the adapter. Main thread.
+    void apply(const QJsonObject& payload);
+
+    // The display name of an installed application, else the identifier itself.
+    static QString displayName(const QString& applicationId, const platform::Workspace& workspace);
+    // The accent colour of a picture: its average colour, saturation lifted unless nearly grey,
+    // brightness lifted to at least 0.7. Absent for an empty image. Callable from any thread.
+    static std::optional<QColor> accentColor(const QImage& image);
+
+    // Emitted on every state and every decoded artwork, also when the record is unchanged.
+    NowPlaying current() const { return current_; }
+    // Emitted on every state, also when unchanged.
+    bool isPlaying() const { return isPlaying_; }
+    // Emitted only when it changes.
+    bool isAvailable() const { return isAvailable_; }
+
+Q_SIGNALS:
+    void currentChanged(const quorvel::NowPlaying& current);
+    void isPlayingChanged(bool isPlaying);
+    void isAvailableChanged(bool isAvailable);
+
+private:
+    struct DecodedArtwork {
+        std::optional<QImage> image;
+        std::optional<QColor> accent;
+    };
+
+    void adopt(std::unique_ptr<MediaAdapterEngine> engine);
+    void setAvailable(bool available);
+    void applyArtwork(const QJsonValue& artworkData, NowPlaying& record);
+    void applySource(const QJsonValue& bundleIdentifier, NowPlaying& record);
+    void decodeArtwork(const QString& base64);
+    void artworkDecoded(quint64 generation, qint64 token, DecodedArtwork decoded);
+    static DecodedArtwork decode(const QString& base64);
+    void publish(const NowPlaying& record, bool playing);
+
+    MediaAdapterEngine::Locations locations_;
+    platform::Workspace& workspace_;
+
+    NowPlaying current_;
+    bool isPlaying_ = false;
+    bool isAvailable_ = false;
+    std::unique_ptr<MediaAdapterEngine> adapter_;
+
+    std::optional<QString> artworkCacheKey_;
+    std::optional<QImage> cachedArtwork_;
+    std::optional<QColor> cachedAccent_;
+    std::optional<qint64> cachedArtworkToken_;
+    std::optional<QString> cachedSourceBundleId_;
+    std::optional<QImage> cachedSourceIcon_;
+    quint64 artworkGeneration_ = 0;
+
+    double elapsedBase_ = 0;
+    QDateTime elapsedCapturedAt_;
+    double playbackRate_ = 0;
+};
+
+} // namespace quorvel
+
+Q_DECLARE_METATYPE(quorvel::NowPlaying)
