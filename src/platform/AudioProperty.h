@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GlobalHotKeys.h" // fourCharCode, shared by every four-character code of the platform
+
 #include <QtGlobal>
 
 namespace quorvel::platform {
@@ -8,12 +10,6 @@ namespace quorvel::platform {
 using AudioObjectID = quint32;
 // The result of an audio call: 0 on success, else a four-character error code.
 using AudioStatus = qint32;
-
-constexpr quint32 fourCharCode(const char (&code)[5])
-{
-    return (quint32(uchar(code[0])) << 24) | (quint32(uchar(code[1])) << 16) | (quint32(uchar(code[2])) << 8) |
-           quint32(uchar(code[3]));
-}
 
 constexpr AudioObjectID audioObjectUnknown = 0;
 constexpr AudioObjectID audioSystemObject = 1;
