@@ -18,6 +18,8 @@ inline const QString currentCapacity = QStringLiteral("Current Capacity"); // in
 inline const QString maxCapacity = QStringLiteral("Max Capacity");         // int
 inline const QString powerSourceState = QStringLiteral("Power Source State"); // text, powerSourceState::
 inline const QString isCharging = QStringLiteral("Is Charging");           // bool
+inline const QString timeToEmpty = QStringLiteral("Time to Empty");             // int, minutes; only when estimated
+inline const QString timeToFullCharge = QStringLiteral("Time to Full Charge");  // int, minutes; only when estimated
 } // namespace powerSourceKey
 
 namespace powerSourceState {
