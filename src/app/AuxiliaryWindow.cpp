@@ -1,0 +1,45 @@
+#include "app/AuxiliaryWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+AuxiliaryWindow::AuxiliaryWindow(const QString& title, bool minimizable, QWidget* content)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | (minimizable ? Qt::WindowMinimizeButtonHint : Qt::WindowFlags()))
+    , content_(content)
+{
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content_);
+    // The content decides the window's size.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void AuxiliaryWindow::present()
+{
+    if (!centred_) {
+        adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = geometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        centred_ = true;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void AuxiliaryWindow::closeEvent(QCloseEvent* event)
+{
+    Q_EMIT willClose();
+    QWidget::closeEvent(event);
+}
+
+} // namespace quorvel

@@ -1,0 +1,224 @@
+#include "app/AppDelegate.h"
+#include "app/ApplicationVersion.h"
+#include "app/AuxiliaryWindow.h"
+#include "notch/NotchPanel.h"
+#include "notch/NotchViewModel.h"
+#include "notch/NotchWindowController.h"
+#include "notch/PassthroughHostingView.h"
+#include "onboarding/WhatsNew.h"
+#include "platform/AccessibilityDisplayOptions.h"
+#include "platform/ApplicationShell.h"
+#include "platform/GlobalHotKeys.h"
+#include "platform/LoginItemService.h"
+#include "platform/Platform.h"
+#include "platform/Screens.h"
+#include "platform/WindowShaper.h"
+#include "preferences/AppSettings.h"
+#include "support/MemoryDefaultsStorage.h"
+#include "support/SimulatedAccessibilityOptions.h"
+#include "support/SimulatedApplicationShell.h"
+#include "support/SimulatedGlobalHotKeys.h"
+#include "support/SimulatedLoginItem.h"
+#include "support/SimulatedScreens.h"
+#include "support/SimulatedWindowShaper.h"
+#include "support/TestRegistry.h"
+#include "support/VirtualScheduler.h"
+
+#include <QTest>
+
+#include <csignal>
+
+using namespace quorvel;
+
+class AppDelegateTest : public QObject {
+    Q_OBJECT
+
+    test::SimulatedApplicationShell* shell_ = nullptr;
+    test::SimulatedScreens* screens_ = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        platform::install<platform::DefaultsStorage>(std::make_unique<test::MemoryDefaultsStorage>());
+        platform::install<platform::LoginItemService>(std::make_unique<test::SimulatedLoginItem>());
+        platform::install<platform::AccessibilityDisplayOptions>(std::make_unique<test::SimulatedAccessibilityOptions>());
+        platform::install<platform::GlobalHotKeys>(std::make_unique<test::SimulatedGlobalHotKeys>());
+        platform::install<platform::WindowShaper>(std::make_unique<test::SimulatedWindowShaper>());
+        shell_ = platform::install<platform::ApplicationShell>(std::make_unique<test::SimulatedApplicationShell>());
+        screens_ = platform::install<platform::Screens>(std::make_unique<test::SimulatedScreens>());
+        screens_->setScreens({test::SimulatedScreens::plain(QRectF(0, 0, 1920, 1080))});
+    }
+
+    void init()
+    {
+        AppSettings::shared().setHasSeenWelcome(false);
+        AppSettings::shared().setLastSeenVersion(QString());
+    }
+
+    void firstLaunchShowsTheWelcomeHalfASecondLaterAndClosingItCountsAsDone()
+    {
+        test::VirtualScheduler clock;
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        QCOMPARE(shell_->policy, platform::ActivationPolicy::accessory);
+        QVERIFY(app.notchController()->panel()->isVisible());
+        clock.advance(0.49);
+        QVERIFY(!app.welcomeWindow());
+        clock.advance(0.01);
+        QVERIFY(app.welcomeWindow() && app.welcomeWindow()->isVisible());
+        QCOMPARE(app.welcomeWindow()->windowTitle(), QStringLiteral("Welcome to Quorvel"));
+        QCOMPARE(shell_->policy, platform::ActivationPolicy::regular);
+        QVERIFY(!app.whatsNewWindow());
+
+        app.welcomeWindow()->close();
+        QVERIFY(AppSettings::shared().hasSeenWelcome());
+        QCOMPARE(AppSettings::shared().lastSeenVersion(), applicationVersion());
+        clock.runUntilIdle();
+        QCOMPARE(shell_->policy, platform::ActivationPolicy::accessory);
+        app.applicationWillTerminate();
+    }
+
+    void launchWithoutADueNoteRecordsTheVersionAtOnce()
+    {
+        test::VirtualScheduler clock;
+        AppSettings::shared().setHasSeenWelcome(true);
+        AppSettings::shared().setLastSeenVersion(applicationVersion());
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        QCOMPARE(AppSettings::shared().lastSeenVersion(), applicationVersion());
+        clock.advance(1);
+        QVERIFY(!app.welcomeWindow());
+        QVERIFY(!app.whatsNewWindow());
+    }
+
+    void anUpdateShowsTheNoteOnceAndDismissingRecordsTheVersion()
+    {
+        test::VirtualScheduler clock;
+        AppSettings::shared().setHasSeenWelcome(true);
+        AppSettings::shared().setLastSeenVersion(QStringLiteral("0.8.5"));
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        QCOMPARE(AppSettings::shared().lastSeenVersion(), QStringLiteral("0.8.5"));
+        clock.advance(0.5);
+        QVERIFY(app.whatsNewWindow() && app.whatsNewWindow()->isVisible());
+        QCOMPARE(app.whatsNewWindow()->windowTitle(), QStringLiteral("What's New"));
+        app.finishWhatsNew();
+        QVERIFY(!app.whatsNewWindow()->isVisible());
+        QCOMPARE(AppSettings::shared().lastSeenVersion(), applicationVersion());
+        QVERIFY(!WhatsNew::shouldPresent(AppSettings::shared().lastSeenVersion(), true));
+    }
+
+    void theLastVisibleWindowRestoresTheAccessoryPolicy()
+    {
+        test::VirtualScheduler clock;
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        clock.advance(0.5); // the welcome window
+        app.showSettings();
+        AuxiliaryWindow* settings = app.settingsWindow();
+        QCOMPARE(settings->windowTitle(), QStringLiteral("Quorvel Settings"));
+        settings->close();
+        clock.runUntilIdle();
+        QCOMPARE(shell_->policy, platform::ActivationPolicy::regular); // welcome still shows
+        app.welcomeWindow()->close();
+        clock.runUntilIdle();
+        QCOMPARE(shell_->policy, platform::ActivationPolicy::accessory);
+        app.showSettings();
+        QCOMPARE(app.settingsWindow(), settings); // reused, not rebuilt
+    }
+
+    void aBurstOfScreenChangesMeasuresOnce()
+    {
+        test::VirtualScheduler clock;
+        AppSettings::shared().setHasSeenWelcome(true);
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        int measured = 0;
+        connect(app.viewModel(), &NotchViewModel::metricsChanged, this, [&] { ++measured; });
+        const auto wide = test::SimulatedScreens::plain(QRectF(0, 0, 2560, 1440));
+        screens_->setScreens({wide});
+        clock.advance(0.1);
+        screens_->setScreens({wide});
+        clock.advance(0.1);
+        screens_->setScreens({wide});
+        clock.advance(0.19);
+        QCOMPARE(measured, 0);
+        clock.advance(0.02);
+        QCOMPARE(measured, 1);
+        QCOMPARE(app.notchController()->panel()->geometry(), QRect(1280 - 400, 0, 800, 268));
+        screens_->setScreens({test::SimulatedScreens::plain(QRectF(0, 0, 1920, 1080))});
+        clock.advance(0.2);
+    }
+
+    void sigtermEndsThroughTheNormalPath()
+    {
+        test::VirtualScheduler clock;
+        AppSettings::shared().setHasSeenWelcome(true);
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        const int before = shell_->terminationRequests;
+        ::raise(SIGTERM); // blocked as a signal, so it only reaches the signal source
+        QTRY_COMPARE(shell_->terminationRequests, before + 1);
+    }
+
+    void whatsNewWithoutANoteShowsNothing()
+    {
+        QVERIFY(!WhatsNew::entryFor(QStringLiteral("0.7.9")));
+        QVERIFY(!WhatsNew::shouldPresent(QStringLiteral("0.7.0"), true, QStringLiteral("0.7.9")));
+    }
+
+    void releaseNotesTable_data()
+    {
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("0.9.0") << "0.9.0" << "0.9.0";
+        QTest::newRow("0.8.4") << "0.8.4" << "0.8.4";
+        QTest::newRow("0.8.1 maps to 0.8.0") << "0.8.1" << "0.8.0";
+        QTest::newRow("2.0 maps to the newest") << "2.0" << "0.9.0";
+        QTest::newRow("0.9 equals 0.9.0") << "0.9" << "0.9.0";
+        QTest::newRow("older than every note") << "0.7.9" << "";
+        QTest::newRow("no version") << "" << "";
+    }
+
+    void releaseNotesTable()
+    {
+        QFETCH(QString, running);
+        QFETCH(QString, note);
+        const auto entry = WhatsNew::entryFor(running);
+        QCOMPARE(entry ? entry->version : QString(), note);
+    }
+
+    void releaseNotesHaveTheirItems()
+    {
+        QList<int> counts;
+        for (const auto& entry : WhatsNew::entries())
+            counts << entry.items.size();
+        QCOMPARE(counts, QList<int>({8, 2, 2, 4, 4, 5}));
+    }
+
+    void shouldPresentRules_data()
+    {
+        QTest::addColumn<QString>("lastSeen");
+        QTest::addColumn<bool>("seenWelcome");
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("first run") << "0.8.0" << false << "0.9.0" << false;
+        QTest::newRow("nothing recorded") << "" << true << "0.9.0" << false;
+        QTest::newRow("same version") << "0.9.0" << true << "0.9.0" << false;
+        QTest::newRow("updated") << "0.8.5" << true << "0.9.0" << true;
+        QTest::newRow("patch without its own note, once") << "0.9.0" << true << "0.9.1" << true;
+        QTest::newRow("patch already seen") << "0.9.1" << true << "0.9.1" << false;
+    }
+
+    void shouldPresentRules()
+    {
+        QFETCH(QString, lastSeen);
+        QFETCH(bool, seenWelcome);
+        QFETCH(QString, running);
+        QFETCH(bool, present);
+        QCOMPARE(WhatsNew::shouldPresent(lastSeen, seenWelcome, running), present);
+    }
+};
+
+QUORVEL_TEST(AppDelegateTest)
+#include "tst_AppDelegate.moc"
