@@ -1,0 +1,76 @@
+#pragma once
+
+#include "foundation/RepeatingTimer.h"
+#include "services/ClipboardHistory.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+namespace quorvel {
+
+namespace platform {
+class Pasteboard;
+}
+
+// Remembers what the user copies, in memory only: files, text and images, the newest 24 (at most 4
+// images). Content that password managers and similar tools mark as concealed, transient or
+// machine-made is never recorded. An entry can be put back on the clipboard. Main thread only.
+class ClipboardManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(quorvel::ClipboardHistory history READ history WRITE setHistory NOTIFY historyChanged)
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
+
+public:
+    static constexpr double pollInterval = 0.6;
+    // Larger images are not recorded: PNG data over 10 MiB, or more pixels a side than this (whose
+    // decoding alone would take hundreds of megabytes).
+    static constexpr qsizetype maximumPngBytes = 10'485'760;
+    static constexpr int maximumImageSide = 8192;
+    // Thumbnails are at most this many pixels on their longer side.
+    static constexpr int thumbnailSide = 160;
+    // A copy of more files than this is not recorded at all.
+    static constexpr qsizetype maximumFiles = 1000;
+    // The markers of content that must not be remembered.
+    static const QStringList excluded;
+
+    // On the installed clipboard; what it holds now is never recorded.
+    explicit ClipboardManager(QObject* parent = nullptr);
+
+    const ClipboardHistory& history() const { return history_; }
+    // Replaces the history (an empty one forgets everything).
+    void setHistory(const ClipboardHistory& history);
+    bool isRunning() const { return isRunning_; }
+
+    // Polls the clipboard every 0.6 s; nothing when already polling.
+    void start();
+    // Stops polling; the history is kept.
+    void stop();
+    // Puts `item` back on the clipboard without recording it again; its place in the history stays.
+    void copy(const ClipItem& item);
+
+    // The thumbnail of an image given as PNG (or any image) data, decoded straight at its thumbnail size;
+    // absent when the data is no image or too large to decode.
+    static std::optional<QImage> thumbnail(const QByteArray& imageData);
+    // The size an image of `size` is shown at: scaled down to fit 160 on its longer side, never up.
+    static QSize thumbnailSize(const QSize& size);
+
+Q_SIGNALS:
+    void historyChanged(const quorvel::ClipboardHistory& history);
+    void isRunningChanged(bool isRunning);
+
+private:
+    void setRunning(bool running);
+    void poll();
+    std::optional<ClipItem::Kind> readContent() const;
+    std::optional<ClipItem::Kind> readImage() const;
+
+    platform::Pasteboard& pasteboard_;
+    ClipboardHistory history_;
+    bool isRunning_ = false;
+    int lastChangeCount_;
+    RepeatingTimer timer_;
+};
+
+} // namespace quorvel
