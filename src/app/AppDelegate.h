@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AuxiliaryWindow.h"
 #include "foundation/DelayedTask.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 
 namespace quorvel {
 
-class AuxiliaryWindow;
 class NotchViewModel;
 class NotchWindowController;
 class TerminationSignal;

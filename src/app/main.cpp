@@ -1,7 +1,10 @@
+#include "app/AppDelegate.h"
+#include "app/ApplicationVersion.h"
 #include "app/LinuxPlatformSetup.h"
 #include "app/TerminationSignal.h"
 #include "app/TrayIcon.h"
 #include "design/Typography.h"
+#include "foundation/MainQueue.h"
 
 #include <QApplication>
 
@@ -14,15 +17,18 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationVersion(applicationVersion());
     QApplication::setQuitOnLastWindowClosed(false);
     installApplicationFont();
     installLinuxPlatform();
 
-    TerminationSignal termination;
-    QObject::connect(&termination, &TerminationSignal::received, &app, &QApplication::quit);
+    AppDelegate delegate;
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
 
     TrayIcon tray;
     tray.show();
 
+    // The delegate's launch runs once the main loop turns, as the platform would call it.
+    mainQueue::async(&delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
     return app.exec();
 }

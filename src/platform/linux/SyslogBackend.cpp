@@ -6,7 +6,8 @@ namespace quorvel::platform::linux_backend {
 
 SyslogBackend::SyslogBackend()
 {
-    openlog("quorvel", LOG_PID, LOG_USER);
+    // Also to standard error, which desktop sessions collect in their journal.
+    openlog("quorvel", LOG_PID | LOG_PERROR, LOG_USER);
 }
 
 SyslogBackend::~SyslogBackend()
