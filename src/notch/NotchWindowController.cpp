@@ -1,11 +1,13 @@
 #include "notch/NotchWindowController.h"
 
+#include "design/AccessibilityPreferences.h"
 #include "design/PanelLayout.h"
 #include "foundation/Stream.h"
 #include "notch/NotchGeometry.h"
 #include "notch/NotchPanel.h"
 #include "notch/NotchViewModel.h"
 #include "notch/PassthroughHostingView.h"
+#include "notch/surface/NotchRootView.h"
 #include "preferences/AppSettings.h"
 
 #include <QPointer>
@@ -77,15 +79,20 @@ void NotchWindowController::buildPanel()
 {
     if (panel_)
         return;
-    auto* root = new QWidget;
+    auto* root = new NotchRootView(viewModel_, settings_, AccessibilityPreferences::shared());
     auto* host = new PassthroughHostingView(root);
     QPointer<NotchWindowController> self(this);
     host->activeRectProvider = [self]() -> QRectF { return self ? self->clickArea() : QRectF(); };
-    host->visibleShapeProvider = [self]() -> QRegion {
-        return self ? QRegion(self->clickArea().toAlignedRect()) : QRegion();
+    // Without a compositor the window itself takes the silhouette's shape, as it is drawn right now.
+    QPointer<NotchRootView> view(root);
+    host->visibleShapeProvider = [view]() -> QRegion { return view ? view->silhouetteRegion() : QRegion(); };
+    root->onSilhouetteChanged = [host = QPointer<PassthroughHostingView>(host)] {
+        if (host)
+            host->refreshShapes();
     };
     panel_ = std::make_unique<NotchPanel>(panelFrame(), host);
     hostingView_ = host;
+    rootView_ = root;
 }
 
 void NotchWindowController::placePanel()

@@ -13,6 +13,7 @@ namespace quorvel {
 
 class AppSettings;
 class NotchPanel;
+class NotchRootView;
 class NotchViewModel;
 class PassthroughHostingView;
 
@@ -31,6 +32,7 @@ public:
 
     NotchPanel* panel() const { return panel_.get(); }
     PassthroughHostingView* hostingView() const { return hostingView_; }
+    NotchRootView* rootView() const { return rootView_; }
     const std::optional<NotchMetrics>& metrics() const { return metrics_; }
 
     // The click area in the hosting view's coordinates: the shape of the view model's hit-test state,
@@ -48,6 +50,7 @@ private:
     AppSettings& settings_;
     std::unique_ptr<NotchPanel> panel_;
     QPointer<PassthroughHostingView> hostingView_;
+    NotchRootView* rootView_ = nullptr; // owned by the panel
     // Absent only while no screen has ever been connected.
     std::optional<NotchMetrics> metrics_;
     SubscriptionSet cancellables_;

@@ -1,0 +1,71 @@
+#include "design/GlassSurfaces.h"
+
+#include "design/ContinuousCorners.h"
+
+#include <QLinearGradient>
+#include <QPainterPath>
+
+namespace quorvel {
+
+namespace {
+constexpr double kSolidBorderOpacity = 0.10;
+constexpr double kGlassBorderOpacity = 0.18;
+constexpr double kHoverLift = 0.04;
+constexpr double kPressLift = 0.08;
+
+QColor white(double opacity)
+{
+    QColor color(Qt::white);
+    color.setAlphaF(opacity);
+    return color;
+}
+
+bool isDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
+}
+
+void drawSurface(QPainter& painter, const QPainterPath& outline, const QRectF& rect, const SurfaceLook& look)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(outline, look.fill);
+    if (look.sheenTop.alpha() > 0) {
+        QLinearGradient sheen(rect.topLeft(), rect.bottomLeft());
+        sheen.setColorAt(0, look.sheenTop);
+        sheen.setColorAt(0.6, Qt::transparent);
+        painter.fillPath(outline, sheen);
+    }
+    // A border drawn inside the edge: stroke the outline clipped to itself.
+    painter.setClipPath(outline, Qt::IntersectClip);
+    QPen pen(look.border, 2 * look.borderWidth);
+    painter.strokePath(outline, pen);
+    painter.restore();
+}
+} // namespace
+
+SurfaceLook surfaceLook(bool glass, bool interactive, SurfaceInteraction interaction, const QPalette& palette)
+{
+    if (!glass)
+        return {palette.color(QPalette::Window), Qt::transparent, white(kSolidBorderOpacity), 1};
+    double opacity = isDark(palette) ? 0.08 : 0.42;
+    if (interactive && interaction.pressed)
+        opacity += kPressLift;
+    else if (interactive && interaction.hovered)
+        opacity += kHoverLift;
+    return {white(opacity), white(isDark(palette) ? 0.10 : 0.30), white(kGlassBorderOpacity), 1};
+}
+
+void panelSurface(QPainter& painter, const QRectF& rect, double cornerRadius, bool glass, const QPalette& palette)
+{
+    drawSurface(painter, continuousCorners::roundedRect(rect, cornerRadius), rect,
+                surfaceLook(glass, false, {}, palette));
+}
+
+void capsuleSurface(QPainter& painter, const QRectF& rect, bool glass, bool interactive, const QPalette& palette,
+                    SurfaceInteraction interaction)
+{
+    drawSurface(painter, continuousCorners::capsule(rect), rect, surfaceLook(glass, interactive, interaction, palette));
+}
+
+} // namespace quorvel

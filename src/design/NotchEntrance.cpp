@@ -1,0 +1,96 @@
+#include "design/NotchEntrance.h"
+
+#include "design/Motion.h"
+#include "design/Scaled.h"
+
+namespace quorvel {
+
+namespace {
+constexpr double kEntranceScale = 0.92;
+constexpr double kEntranceResponse = 0.3;
+constexpr double kExitResponse = 0.32;
+
+QTransform scaledAbout(const QPointF& anchor, double scale)
+{
+    return QTransform::fromTranslate(anchor.x(), anchor.y()).scale(scale, scale).translate(-anchor.x(), -anchor.y());
+}
+} // namespace
+
+ContentTransition notchEntrance(int index, bool reduceMotion)
+{
+    if (reduceMotion)
+        return {{0, 1, std::nullopt}, {0, 1, std::nullopt}};
+    const Animation in = Animation::spring(scaled(kEntranceResponse), 1.0).withDelay(Motion::entranceDelay(index, false));
+    return {{0, kEntranceScale, in}, {0, 1, Animation::spring(scaled(kExitResponse), 1.0)}};
+}
+
+NotchEntrance::NotchEntrance()
+    : opacity_(1)
+    , scale_(1)
+{
+}
+
+void NotchEntrance::setOnFrame(std::function<void()> onFrame)
+{
+    opacity_.setOnFrame(onFrame);
+    scale_.setOnFrame(std::move(onFrame));
+}
+
+void NotchEntrance::reset(bool reduceMotion)
+{
+    shown_ = false;
+    present_ = true;
+    opacity_.jumpTo(0);
+    scale_.jumpTo(reduceMotion ? 1 : kEntranceScale);
+}
+
+void NotchEntrance::appear(int index, bool reduceMotion)
+{
+    if (shown_)
+        return;
+    shown_ = true;
+    present_ = true;
+    const Animation animation = reduceMotion
+        ? Motion::reduced()
+        : Animation::spring(scaled(kEntranceResponse), 1.0).withDelay(Motion::entranceDelay(index, false));
+    opacity_.animateTo(1, animation);
+    scale_.animateTo(1, animation);
+}
+
+void NotchEntrance::insert(const ContentTransition& transition, const Animation& surrounding)
+{
+    if (!isVisible()) {
+        opacity_.jumpTo(transition.insertion.opacity);
+        scale_.jumpTo(transition.insertion.scale);
+    }
+    present_ = true;
+    shown_ = true;
+    const Animation animation = transition.insertion.animation.value_or(surrounding);
+    opacity_.animateTo(1, animation);
+    scale_.animateTo(1, animation);
+}
+
+void NotchEntrance::remove(const ContentTransition& transition, const Animation& surrounding)
+{
+    present_ = false;
+    const Animation animation = transition.removal.animation.value_or(surrounding);
+    opacity_.animateTo(transition.removal.opacity, animation);
+    scale_.animateTo(transition.removal.scale, animation);
+}
+
+bool NotchEntrance::isVisible() const
+{
+    return present_ || isAnimating();
+}
+
+bool NotchEntrance::isAnimating() const
+{
+    return opacity_.isAnimating() || scale_.isAnimating();
+}
+
+QTransform NotchEntrance::transform(const QRectF& bounds) const
+{
+    return scaledAbout(QPointF(bounds.center().x(), bounds.top()), scale());
+}
+
+} // namespace quorvel

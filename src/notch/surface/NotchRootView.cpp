@@ -1,0 +1,482 @@
+#include "notch/surface/NotchRootView.h"
+
+#include "design/AccessibilityPreferences.h"
+#include "design/PanelLayout.h"
+#include "design/Scaled.h"
+#include "foundation/MainQueue.h"
+#include "notch/NotchViewModel.h"
+#include "notch/surface/ActivityContent.h"
+#include "notch/surface/CollapsedContent.h"
+#include "notch/surface/NotchShape.h"
+#include "platform/Haptics.h"
+#include "platform/Platform.h"
+#include "preferences/AppSettings.h"
+#include "services/NowPlayingManager.h"
+
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+constexpr double kRimOpacity = 0.09;
+constexpr double kExpandedSide = 20;
+constexpr double kExpandedBelowNotch = 8;
+constexpr double kExpandedTopWithoutMetrics = 40;
+constexpr double kExpandedBottom = 12;
+constexpr double kExpandedExitScale = 0.94;
+constexpr double kExpandedExitResponse = 0.32;
+
+bool hasHardwareNotch(const std::optional<NotchMetrics>& metrics)
+{
+    return metrics && metrics->hasHardwareNotch;
+}
+} // namespace
+
+NotchRootView::NotchRootView(NotchViewModel& viewModel, AppSettings& settings, AccessibilityPreferences& a11y,
+                             NowPlayingManager* media, BatteryMonitor* battery, QWidget* parent)
+    : QWidget(parent)
+    , viewModel_(viewModel)
+    , settings_(settings)
+    , a11y_(a11y)
+    , media_(media)
+    , collapsed_(new CollapsedContent(media, battery, this))
+    , activity_(new ActivityContent(viewModel.activities(), this))
+{
+    setObjectName(QStringLiteral("NotchRootView"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    pointerLocation = [] { return QCursor::pos(); };
+
+    for (AnimatedValue* value : {&width_, &height_, &radius_})
+        value->setOnFrame([this] { surfaceMoved(); });
+    rim_.setOnFrame([this] { repaintSurface(); });
+    glow_.setOnFrame([this] { repaintSurface(); });
+    for (NotchEntrance* part : {&collapsedEntrance_, &activityEntrance_, &expandedEntrance_})
+        part->setOnFrame([this] { repaintSurface(); });
+    collapsed_->setOnChange([this] { repaintSurface(); });
+    activity_->setOnChange([this] { repaintSurface(); });
+
+    activityEntrance_.remove(ContentTransition::identity(), {});
+    expandedEntrance_.remove(ContentTransition::identity(), {});
+    observe();
+    settingsChanged();
+    stateChanged(viewModel_.panelState(), false);
+}
+
+NotchRootView::~NotchRootView() = default;
+
+// Decisions -------------------------------------------------------------------------------------
+
+double NotchRootView::cornerRadius(const PanelState& state)
+{
+    return state.isExpanded() ? expandedRadius : collapsedRadius;
+}
+
+QSizeF NotchRootView::surfaceSize(const PanelState& state, const std::optional<NotchMetrics>& metrics)
+{
+    if (!metrics)
+        return QSizeF(240, 32);
+    return metrics->size(state);
+}
+
+double NotchRootView::deadZone(const std::optional<NotchMetrics>& metrics)
+{
+    return hasHardwareNotch(metrics) ? metrics->notchSize.width() : 0;
+}
+
+NotchRootView::Content NotchRootView::content(const PanelState& state)
+{
+    if (state.isExpanded())
+        return Content::expanded;
+    if (state.isPeek() && !state.peekValue()->isMedia())
+        return Content::activity;
+    return Content::collapsed;
+}
+
+QMarginsF NotchRootView::contentPadding(Content content, const std::optional<NotchMetrics>& metrics)
+{
+    const bool notch = hasHardwareNotch(metrics);
+    switch (content) {
+    case Content::expanded: {
+        const double top = metrics ? metrics->notchSize.height() + kExpandedBelowNotch : kExpandedTopWithoutMetrics;
+        return QMarginsF(kExpandedSide, top, kExpandedSide, kExpandedBottom);
+    }
+    case Content::activity:
+        return notch ? QMarginsF(12, 0, 12, 0) : QMarginsF(16, 0, 16, 0);
+    case Content::collapsed:
+        return notch ? QMarginsF(9, 0, 9, 0) : QMarginsF(14, 0, 14, 0);
+    }
+    return {};
+}
+
+ContentTransition NotchRootView::transition(Content content, bool reduceMotion)
+{
+    if (content == Content::expanded) {
+        // Simply there while the surface grows around it; on the way out it shrinks towards its top
+        // while fading, on a spring of its own even under Reduce Motion.
+        ContentTransition t;
+        t.removal = {0, kExpandedExitScale, Animation::spring(scaled(kExpandedExitResponse), 1.0)};
+        return t;
+    }
+    return notchEntrance(0, reduceMotion);
+}
+
+bool NotchRootView::hoverForDropTarget(bool isDropTargeted, const PanelState& state)
+{
+    return isDropTargeted || state.isExpanded();
+}
+
+bool NotchRootView::acceptsDrag(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls())
+        return false;
+    const QList<QUrl> urls = mime->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+// State ------------------------------------------------------------------------------------------
+
+void NotchRootView::observe()
+{
+    connect(&viewModel_, &NotchViewModel::panelStateChanged, this,
+            [this](const PanelState& state) { stateChanged(state, true); });
+    connect(&viewModel_, &NotchViewModel::metricsChanged, this,
+            [this] { stateChanged(viewModel_.panelState(), false); });
+    auto refresh = [this] { settingsChanged(); };
+    connect(&settings_, &AppSettings::ambientGlowChanged, this, refresh);
+    connect(&settings_, &AppSettings::showBatteryChanged, this, refresh);
+    // Width and layout change the expanded size at the next redraw, without animation.
+    auto resize = [this] { stateChanged(viewModel_.panelState(), false); };
+    connect(&settings_, &AppSettings::panelWidthChanged, this, resize);
+    connect(&settings_, &AppSettings::panelLayoutChanged, this, resize);
+    connect(&a11y_, &AccessibilityPreferences::reduceMotionChanged, this, refresh);
+    if (media_) {
+        connect(media_, &NowPlayingManager::currentChanged, this, [this] { updateGlowInput(); });
+        connect(media_, &NowPlayingManager::isPlayingChanged, this, [this] { updateGlowInput(); });
+    }
+}
+
+bool NotchRootView::reduceMotion() const
+{
+    return a11y_.reduceMotion();
+}
+
+void NotchRootView::settingsChanged()
+{
+    collapsed_->setShowBattery(settings_.showBattery());
+    collapsed_->setReduceMotion(reduceMotion());
+    activity_->setReduceMotion(reduceMotion());
+    updateGlowInput();
+    repaintSurface();
+}
+
+void NotchRootView::updateGlowInput()
+{
+    AmbientGlow::Input input;
+    input.enabled = settings_.ambientGlow();
+    if (media_) {
+        const NowPlaying current = media_->current();
+        input.isPlaying = media_->isPlaying();
+        input.accent = current.accent;
+        input.artworkToken = current.artworkToken;
+    }
+    glow_.setInput(input);
+}
+
+void NotchRootView::stateChanged(const PanelState& state, bool animated)
+{
+    const std::optional<NotchMetrics>& metrics = viewModel_.metrics();
+    const QSizeF size = surfaceSize(state, metrics);
+    const double zone = deadZone(metrics);
+    collapsed_->setDeadZone(zone);
+    activity_->setDeadZone(zone);
+    if (animated) {
+        const Animation animation = viewModel_.stateAnimation();
+        width_.animateTo(size.width(), animation);
+        height_.animateTo(size.height(), animation);
+        radius_.animateTo(cornerRadius(state), animation);
+        rim_.animateTo(state.isExpanded() ? 1 : 0, animation);
+        collapsed_->setShowMediaGlyph(state == PanelState::mediaPeek(), animation);
+        switchContent(content(state), animation);
+    } else {
+        width_.jumpTo(size.width());
+        height_.jumpTo(size.height());
+        radius_.jumpTo(cornerRadius(state));
+        rim_.jumpTo(state.isExpanded() ? 1 : 0);
+        collapsed_->setShowMediaGlyph(state == PanelState::mediaPeek(), Animation());
+        switchContent(content(state), Animation());
+        surfaceMoved();
+    }
+    collapsed_->setOnScreen(shownContent_ == Content::collapsed);
+    placeExpandedContent();
+}
+
+void NotchRootView::switchContent(Content next, const Animation& animation)
+{
+    if (next == shownContent_ && entrance(next).isPresent())
+        return;
+    if (next != shownContent_)
+        entrance(shownContent_).remove(transition(shownContent_, reduceMotion()), animation);
+    entrance(next).insert(transition(next, reduceMotion()), animation);
+    shownContent_ = next;
+    activity_->setOnScreen(next == Content::activity);
+    repaintSurface();
+}
+
+NotchEntrance& NotchRootView::entrance(Content content)
+{
+    switch (content) {
+    case Content::collapsed:
+        return collapsedEntrance_;
+    case Content::activity:
+        return activityEntrance_;
+    case Content::expanded:
+        return expandedEntrance_;
+    }
+    return collapsedEntrance_;
+}
+
+bool NotchRootView::isAnimating() const
+{
+    return width_.isAnimating() || height_.isAnimating() || radius_.isAnimating();
+}
+
+// Geometry ---------------------------------------------------------------------------------------
+
+QRectF NotchRootView::surfaceRect() const
+{
+    const double w = std::max(0.0, width_.value());
+    const double h = std::max(0.0, height_.value());
+    return QRectF(width() / 2.0 - w / 2, 0, w, h);
+}
+
+QRectF NotchRootView::contentRect(Content content) const
+{
+    return surfaceRect().marginsRemoved(contentPadding(content, viewModel_.metrics()));
+}
+
+const QPainterPath& NotchRootView::silhouettePath() const
+{
+    // Rebuilt only when the silhouette changes size or radius; moved into place where it is used.
+    const QSizeF size = surfaceRect().size();
+    const double radius = radius_.value();
+    if (size != pathCacheSize_ || radius != pathCacheRadius_) {
+        pathCache_ = NotchShape(radius).path(QRectF(QPointF(0, 0), size));
+        pathCacheSize_ = size;
+        pathCacheRadius_ = radius;
+    }
+    return pathCache_;
+}
+
+QRegion NotchRootView::silhouetteRegion() const
+{
+    const QRectF surface = surfaceRect();
+    if (surface.isEmpty())
+        return {};
+    return QRegion(silhouettePath().translated(surface.topLeft()).toFillPolygon().toPolygon());
+}
+
+QRectF NotchRootView::paintedBounds() const
+{
+    const double reach = glow_.isVisible() ? AmbientGlow::reach : 1;
+    return surfaceRect().adjusted(-reach, 0, reach, reach);
+}
+
+void NotchRootView::repaintSurface()
+{
+    const QRectF bounds = paintedBounds();
+    update(bounds.united(lastPainted_).toAlignedRect());
+}
+
+void NotchRootView::surfaceMoved()
+{
+    repaintSurface();
+    if (silhouetteNotifyPending_)
+        return;
+    // The three animated values step one after another within a frame: tell the host once.
+    silhouetteNotifyPending_ = true;
+    mainQueue::async(this, [this] {
+        silhouetteNotifyPending_ = false;
+        silhouetteSettled();
+    });
+}
+
+void NotchRootView::silhouetteSettled()
+{
+    if (onSilhouetteChanged)
+        onSilhouetteChanged();
+    if (!isAnimating()) {
+        placeExpandedContent();
+        // A stationary pointer may now be inside or outside the silhouette.
+        updateHover();
+    }
+}
+
+void NotchRootView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeExpandedContent();
+    if (onSilhouetteChanged)
+        onSilhouetteChanged();
+}
+
+void NotchRootView::setExpandedContent(QWidget* content)
+{
+    if (expandedContent_ == content)
+        return;
+    delete expandedContent_;
+    expandedContent_ = content;
+    if (content)
+        content->setParent(this);
+    placeExpandedContent();
+}
+
+void NotchRootView::placeExpandedContent()
+{
+    if (!expandedContent_)
+        return;
+    const bool open = viewModel_.panelState().isExpanded();
+    if (open) {
+        const QSizeF size = surfaceSize(PanelState::expanded(), viewModel_.metrics());
+        const QRectF surface(width() / 2.0 - size.width() / 2, 0, size.width(), size.height());
+        expandedContent_->setGeometry(surface.marginsRemoved(contentPadding(Content::expanded, viewModel_.metrics())).toRect());
+    }
+    expandedContent_->setVisible(open);
+}
+
+// Painting ---------------------------------------------------------------------------------------
+
+void NotchRootView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF surface = surfaceRect();
+    lastPainted_ = paintedBounds();
+    if (surface.isEmpty())
+        return;
+    const bool expanded = viewModel_.panelState().isExpanded();
+    glow_.paint(painter, surface, radius_.value(), expanded);
+
+    const QPainterPath path = silhouettePath().translated(surface.topLeft());
+    painter.fillPath(path, Qt::black);
+    painter.setClipPath(path);
+
+    auto paintPart = [&](Content content, const std::function<void(const QRectF&)>& draw) {
+        const NotchEntrance& part = entrance(content);
+        if (!part.isVisible() || part.opacity() <= 0)
+            return;
+        const QRectF rect = contentRect(content);
+        painter.save();
+        painter.setOpacity(part.opacity());
+        painter.setTransform(part.transform(rect), true);
+        draw(rect);
+        painter.restore();
+    };
+    paintPart(Content::collapsed, [&](const QRectF& rect) { collapsed_->paint(painter, rect); });
+    paintPart(Content::activity, [&](const QRectF& rect) { activity_->paint(painter, rect); });
+
+    const double rim = rim_.value();
+    if (rim > 0) {
+        // Along both sides and the bottom; not along the screen edge at the top.
+        painter.setClipRect(surface.adjusted(0, 1, 0, 0), Qt::IntersectClip);
+        QColor color(Qt::white);
+        color.setAlphaF(kRimOpacity * std::min(rim, 1.0));
+        QPen pen(color, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        painter.strokePath(path, pen);
+    }
+}
+
+// Hover and drops ----------------------------------------------------------------------------------
+
+void NotchRootView::updateHover()
+{
+    if (isDropTargeted_)
+        return;
+    // Shaping the window under the pointer replays stale crossing events: trust the pointer itself.
+    const bool inside = surfaceRect().contains(mapFromGlobal(pointerLocation()));
+    if (inside == pointerInside_)
+        return;
+    pointerInside_ = inside;
+    viewModel_.hoverChanged(inside);
+}
+
+void NotchRootView::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    updateHover();
+}
+
+void NotchRootView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    updateHover();
+}
+
+void NotchRootView::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget::mouseMoveEvent(event);
+    updateHover();
+}
+
+void NotchRootView::setDropTargeted(bool targeted)
+{
+    if (targeted == isDropTargeted_)
+        return;
+    isDropTargeted_ = targeted;
+    viewModel_.hoverChanged(hoverForDropTarget(targeted, viewModel_.panelState()));
+    if (!targeted) {
+        // After a drag the pointer's hover is whatever it is now, without a change of its own: a
+        // drop on the open panel keeps it open until the pointer really leaves.
+        pointerInside_ = surfaceRect().contains(mapFromGlobal(pointerLocation()));
+    }
+}
+
+void NotchRootView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!acceptsDrag(event->mimeData()) || !surfaceRect().contains(event->position())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    setDropTargeted(true);
+}
+
+void NotchRootView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!acceptsDrag(event->mimeData()) || !surfaceRect().contains(event->position())) {
+        event->ignore();
+        setDropTargeted(false);
+        return;
+    }
+    event->acceptProposedAction();
+    setDropTargeted(true);
+}
+
+void NotchRootView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    QWidget::dragLeaveEvent(event);
+    setDropTargeted(false);
+}
+
+void NotchRootView::dropEvent(QDropEvent* event)
+{
+    setDropTargeted(false);
+    const bool taken = acceptsDrag(event->mimeData()) && dropHandler && dropHandler(*event->mimeData());
+    if (!taken) {
+        event->ignore();
+        return;
+    }
+    if (platform::isInstalled<platform::Haptics>())
+        platform::get<platform::Haptics>().perform(platform::HapticPattern::alignment, platform::HapticTiming::drawCompleted);
+    event->acceptProposedAction();
+}
+
+} // namespace quorvel

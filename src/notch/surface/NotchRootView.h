@@ -1,0 +1,139 @@
+#pragma once
+
+#include "design/AnimatedValue.h"
+#include "design/ContentTransition.h"
+#include "design/NotchEntrance.h"
+#include "notch/NotchMetrics.h"
+#include "notch/PanelState.h"
+#include "notch/surface/AmbientGlow.h"
+
+#include <QMarginsF>
+#include <QPainterPath>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QMimeData;
+
+namespace quorvel {
+
+class AccessibilityPreferences;
+class ActivityContent;
+class AppSettings;
+class BatteryMonitor;
+class CollapsedContent;
+class NotchViewModel;
+class NowPlayingManager;
+
+// The one view of the notch panel. It fills the fixed panel window and draws, hanging from the top
+// centre, the black silhouette whose size and corner radius follow the view model's state with its
+// animation; inside it the content of the state (collapsed strip, activity readout, expanded panel),
+// a faint rim while expanded, and around it the artwork's glow while music plays. Pointer hover and
+// file drags over the silhouette reach the view model here.
+class NotchRootView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Content { collapsed, activity, expanded };
+
+    // `media` and `battery` may be absent (no media or battery parts are drawn then).
+    NotchRootView(NotchViewModel& viewModel, AppSettings& settings, AccessibilityPreferences& a11y,
+                  NowPlayingManager* media = nullptr, BatteryMonitor* battery = nullptr, QWidget* parent = nullptr);
+    ~NotchRootView() override;
+
+    // The silhouette moved or changed its size (the host re-applies the window's shape).
+    std::function<void()> onSilhouetteChanged;
+    // Takes the files of a drop; answers whether any of them could be taken.
+    std::function<bool(const QMimeData&)> dropHandler;
+    // The pointer's global position; QCursor's by default.
+    std::function<QPoint()> pointerLocation;
+
+    // The expanded layout's view, placed inside the expanded surface and shown while it is open.
+    void setExpandedContent(QWidget* content);
+    QWidget* expandedContent() const { return expandedContent_; }
+
+    // The silhouette as drawn now, in this view's coordinates.
+    QRectF surfaceRect() const;
+    double currentCornerRadius() const { return radius_.value(); }
+    QRegion silhouetteRegion() const;
+    Content shownContent() const { return shownContent_; }
+    bool isDropTargeted() const { return isDropTargeted_; }
+    bool isAnimating() const;
+
+    static constexpr double expandedRadius = 26;
+    static constexpr double collapsedRadius = 10;
+
+    static double cornerRadius(const PanelState& state);
+    // The surface's size: the drawn 240 x 32 notch until the screen is measured.
+    static QSizeF surfaceSize(const PanelState& state, const std::optional<NotchMetrics>& metrics);
+    // The camera housing's width, kept clear of drawing; 0 without a hardware notch.
+    static double deadZone(const std::optional<NotchMetrics>& metrics);
+    static Content content(const PanelState& state);
+    // The space between the surface's edge and its content.
+    static QMarginsF contentPadding(Content content, const std::optional<NotchMetrics>& metrics);
+    static ContentTransition transition(Content content, bool reduceMotion);
+    // A drag over the surface counts as hover; when it ends, the open panel stays open.
+    static bool hoverForDropTarget(bool isDropTargeted, const PanelState& state);
+    // Only drags that carry local files are taken.
+    static bool acceptsDrag(const QMimeData* mime);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void observe();
+    void stateChanged(const PanelState& state, bool animated);
+    void switchContent(Content next, const Animation& animation);
+    void settingsChanged();
+    void updateGlowInput();
+    void surfaceMoved();
+    void silhouetteSettled();
+    void repaintSurface();
+    void updateHover();
+    void setDropTargeted(bool targeted);
+    void placeExpandedContent();
+    NotchEntrance& entrance(Content content);
+    bool reduceMotion() const;
+    QRectF contentRect(Content content) const;
+    const QPainterPath& silhouettePath() const;
+    QRectF paintedBounds() const;
+
+    NotchViewModel& viewModel_;
+    AppSettings& settings_;
+    AccessibilityPreferences& a11y_;
+    QPointer<NowPlayingManager> media_;
+
+    AnimatedValue width_;
+    AnimatedValue height_;
+    AnimatedValue radius_;
+    AnimatedValue rim_;
+    AmbientGlow glow_;
+
+    CollapsedContent* collapsed_;
+    ActivityContent* activity_;
+    NotchEntrance collapsedEntrance_;
+    NotchEntrance activityEntrance_;
+    NotchEntrance expandedEntrance_;
+    Content shownContent_ = Content::collapsed;
+    QPointer<QWidget> expandedContent_;
+
+    bool pointerInside_ = false;
+    bool isDropTargeted_ = false;
+    bool silhouetteNotifyPending_ = false;
+    QRectF lastPainted_;
+    mutable QPainterPath pathCache_;
+    mutable QSizeF pathCacheSize_;
+    mutable double pathCacheRadius_ = -1;
+};
+
+} // namespace quorvel

@@ -1,0 +1,382 @@
+#include "SurfacePlatform.h"
+
+#include "design/AccessibilityPreferences.h"
+#include "design/AnimationTicker.h"
+#include "design/PanelLayout.h"
+#include "notch/NotchViewModel.h"
+#include "notch/surface/NotchRootView.h"
+#include "preferences/AppSettings.h"
+#include "support/TestRegistry.h"
+#include "support/VirtualScheduler.h"
+
+#include <QMimeData>
+#include <QPainter>
+#include <QTest>
+#include <QUrl>
+
+using namespace quorvel;
+
+Q_DECLARE_METATYPE(quorvel::NotchRootView::Content)
+
+namespace {
+
+std::optional<NotchMetrics> drawnNotch()
+{
+    return NotchMetrics{QSizeF(240, 32), test::SimulatedScreens::plain(QRectF(0, 0, 1920, 1080)), false};
+}
+
+std::optional<NotchMetrics> cameraNotch()
+{
+    return NotchMetrics{QSizeF(185, 37), test::SimulatedScreens::notched(QRectF(0, 0, 1512, 982), 37, 185), true};
+}
+
+std::unique_ptr<QMimeData> files(const QList<QUrl>& urls)
+{
+    auto mime = std::make_unique<QMimeData>();
+    mime->setUrls(urls);
+    return mime;
+}
+
+bool isBlack(const QColor& c)
+{
+    return c.alpha() == 255 && c.red() < 8 && c.green() < 8 && c.blue() < 8;
+}
+
+// A fixture: the view model and the root view in a panel-sized frame, the pointer under test control.
+struct Surface {
+    NotchViewModel model;
+    NotchRootView view;
+    QPoint pointer{0, 500};
+
+    explicit Surface(const std::optional<NotchMetrics>& metrics = drawnNotch())
+        : view(model, AppSettings::shared(), AccessibilityPreferences::shared())
+    {
+        model.setMetrics(metrics);
+        view.resize(800, 268);
+        view.pointerLocation = [this] { return view.mapToGlobal(pointer); };
+    }
+
+    void movePointer(QPoint to)
+    {
+        pointer = to;
+        const QPointF local(to);
+        QMouseEvent move(QEvent::MouseMove, local, view.mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &move);
+    }
+
+    void sendCrossing(QEvent::Type type)
+    {
+        if (type == QEvent::Enter) {
+            const QPointF local(pointer);
+            QEnterEvent enter{local, local, view.mapToGlobal(local)};
+            QCoreApplication::sendEvent(&view, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(&view, &leave);
+        }
+    }
+
+    bool drag(QEvent::Type type, const QMimeData* mime, QPoint at = {400, 10})
+    {
+        if (type == QEvent::DragEnter) {
+            QDragEnterEvent event(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&view, &event);
+            return event.isAccepted();
+        }
+        if (type == QEvent::Drop) {
+            QDropEvent event(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&view, &event);
+            return event.isAccepted();
+        }
+        QDragLeaveEvent event;
+        QCoreApplication::sendEvent(&view, &event);
+        return true;
+    }
+
+    QImage render()
+    {
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    }
+};
+
+} // namespace
+
+class NotchRootViewTest : public QObject {
+    Q_OBJECT
+
+    test::SurfacePlatform platform_;
+
+private Q_SLOTS:
+    void initTestCase() { platform_ = test::SurfacePlatform::install(); }
+
+    void init()
+    {
+        AppSettings& settings = AppSettings::shared();
+        settings.setPanelLayout(PanelLayout::columns);
+        settings.setPanelWidth(680);
+        settings.setAmbientGlow(true);
+        platform_.a11y->set(false, false);
+        platform_.haptics->performed.clear();
+        AnimationTicker::shared().setInstantAnimations(true);
+    }
+
+    void cleanup() { AnimationTicker::shared().setInstantAnimations(false); }
+
+    void surfaceSizeFollowsTheStateAndTheMeasuredNotch_data()
+    {
+        QTest::addColumn<std::optional<NotchMetrics>>("metrics");
+        QTest::addColumn<PanelState>("state");
+        QTest::addColumn<QSizeF>("size");
+        const auto wide = PanelState::activityPeek(PanelState::ActivitySize::wide);
+        QTest::newRow("unmeasured, collapsed") << std::optional<NotchMetrics>() << PanelState::collapsed() << QSizeF(240, 32);
+        QTest::newRow("unmeasured, expanded") << std::optional<NotchMetrics>() << PanelState::expanded() << QSizeF(240, 32);
+        QTest::newRow("drawn notch, wide peek does not widen") << drawnNotch() << wide << QSizeF(240, 32);
+        QTest::newRow("drawn notch, expanded") << drawnNotch() << PanelState::expanded() << QSizeF(680, 208);
+        QTest::newRow("camera notch, collapsed") << cameraNotch() << PanelState::collapsed() << QSizeF(185, 37);
+        QTest::newRow("camera notch, wide peek") << cameraNotch() << wide << QSizeF(185 + 168, 37);
+        QTest::newRow("camera notch, media peek") << cameraNotch() << PanelState::mediaPeek() << QSizeF(185 + 92, 37);
+    }
+    void surfaceSizeFollowsTheStateAndTheMeasuredNotch()
+    {
+        QFETCH(std::optional<NotchMetrics>, metrics);
+        QFETCH(PanelState, state);
+        QFETCH(QSizeF, size);
+        QCOMPARE(NotchRootView::surfaceSize(state, metrics), size);
+    }
+
+    void deadZoneAndPaddingsDependOnACameraNotch_data()
+    {
+        QTest::addColumn<std::optional<NotchMetrics>>("metrics");
+        QTest::addColumn<double>("deadZone");
+        QTest::addColumn<double>("collapsedSide");
+        QTest::addColumn<double>("activitySide");
+        QTest::addColumn<double>("expandedTop");
+        QTest::newRow("unmeasured") << std::optional<NotchMetrics>() << 0.0 << 14.0 << 16.0 << 40.0;
+        QTest::newRow("drawn notch") << drawnNotch() << 0.0 << 14.0 << 16.0 << 32.0 + 8;
+        QTest::newRow("camera notch") << cameraNotch() << 185.0 << 9.0 << 12.0 << 37.0 + 8;
+    }
+    void deadZoneAndPaddingsDependOnACameraNotch()
+    {
+        QFETCH(std::optional<NotchMetrics>, metrics);
+        QFETCH(double, deadZone);
+        QFETCH(double, collapsedSide);
+        QFETCH(double, activitySide);
+        QFETCH(double, expandedTop);
+        QCOMPARE(NotchRootView::deadZone(metrics), deadZone);
+        const QMarginsF collapsed = NotchRootView::contentPadding(NotchRootView::Content::collapsed, metrics);
+        QCOMPARE(collapsed, QMarginsF(collapsedSide, 0, collapsedSide, 0));
+        const QMarginsF activity = NotchRootView::contentPadding(NotchRootView::Content::activity, metrics);
+        QCOMPARE(activity, QMarginsF(activitySide, 0, activitySide, 0));
+        const QMarginsF expanded = NotchRootView::contentPadding(NotchRootView::Content::expanded, metrics);
+        QCOMPARE(expanded, QMarginsF(20, expandedTop, 20, 12));
+    }
+
+    void eachStateShowsItsContentAndRadius_data()
+    {
+        QTest::addColumn<PanelState>("state");
+        QTest::addColumn<NotchRootView::Content>("content");
+        QTest::addColumn<double>("radius");
+        QTest::newRow("collapsed") << PanelState::collapsed() << NotchRootView::Content::collapsed << 10.0;
+        QTest::newRow("media peek") << PanelState::mediaPeek() << NotchRootView::Content::collapsed << 10.0;
+        QTest::newRow("compact activity")
+            << PanelState::activityPeek(PanelState::ActivitySize::compact) << NotchRootView::Content::activity << 10.0;
+        QTest::newRow("wide activity")
+            << PanelState::activityPeek(PanelState::ActivitySize::wide) << NotchRootView::Content::activity << 10.0;
+        QTest::newRow("expanded") << PanelState::expanded() << NotchRootView::Content::expanded << 26.0;
+    }
+    void eachStateShowsItsContentAndRadius()
+    {
+        QFETCH(PanelState, state);
+        QFETCH(NotchRootView::Content, content);
+        QFETCH(double, radius);
+        QCOMPARE(NotchRootView::content(state), content);
+        QCOMPARE(NotchRootView::cornerRadius(state), radius);
+    }
+
+    void dragHoverRule_data()
+    {
+        QTest::addColumn<bool>("targeted");
+        QTest::addColumn<PanelState>("state");
+        QTest::addColumn<bool>("hovering");
+        QTest::newRow("drag arrives on the collapsed notch") << true << PanelState::collapsed() << true;
+        QTest::newRow("drag leaves the open panel") << false << PanelState::expanded() << true;
+        QTest::newRow("drag leaves a peek") << false << PanelState::mediaPeek() << false;
+        QTest::newRow("drag leaves the collapsed notch") << false << PanelState::collapsed() << false;
+    }
+    void dragHoverRule()
+    {
+        QFETCH(bool, targeted);
+        QFETCH(PanelState, state);
+        QFETCH(bool, hovering);
+        QCOMPARE(NotchRootView::hoverForDropTarget(targeted, state), hovering);
+    }
+
+    void onlyDragsWithLocalFilesAreTaken_data()
+    {
+        QTest::addColumn<QList<QUrl>>("urls");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf"));
+        const QUrl web(QStringLiteral("https://example.org/page"));
+        QTest::newRow("a file") << QList<QUrl>{file} << QString() << true;
+        QTest::newRow("a web link") << QList<QUrl>{web} << QString() << false;
+        QTest::newRow("a link and a file") << QList<QUrl>{web, file} << QString() << true;
+        QTest::newRow("plain text") << QList<QUrl>{} << QStringLiteral("/tmp/report.pdf") << false;
+    }
+    void onlyDragsWithLocalFilesAreTaken()
+    {
+        QFETCH(QList<QUrl>, urls);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QMimeData mime;
+        if (!urls.isEmpty())
+            mime.setUrls(urls);
+        if (!text.isEmpty())
+            mime.setText(text);
+        QCOMPARE(NotchRootView::acceptsDrag(&mime), accepted);
+    }
+
+    void hoverFollowsThePointerOverTheSilhouetteNotStaleCrossings()
+    {
+        test::VirtualScheduler clock;
+        Surface s;
+        s.pointer = QPoint(400, 10);
+        s.sendCrossing(QEvent::Enter);
+        QCOMPARE(s.model.panelState(), PanelState::expanded());
+        QCOMPARE(s.view.surfaceRect(), QRectF(60, 0, 680, 208));
+
+        // A leave replayed by a shape change while the pointer is still over the panel changes nothing.
+        s.pointer = QPoint(400, 150);
+        s.sendCrossing(QEvent::Leave);
+        clock.advance(1);
+        QCOMPARE(s.model.panelState(), PanelState::expanded());
+
+        // Inside the window but below the silhouette is outside.
+        s.movePointer(QPoint(400, 240));
+        clock.advance(0.25);
+        QCOMPARE(s.model.panelState(), PanelState::collapsed());
+        // A stale enter with the pointer elsewhere does not open it again.
+        s.sendCrossing(QEvent::Enter);
+        clock.advance(0.5);
+        QCOMPARE(s.model.panelState(), PanelState::collapsed());
+    }
+
+    void fileDragOpensThePanelAndADropKeepsItOpenUntilThePointerLeaves()
+    {
+        test::VirtualScheduler clock;
+        Surface s;
+        QList<QUrl> taken;
+        s.view.dropHandler = [&](const QMimeData& mime) {
+            taken = mime.urls();
+            return true;
+        };
+        const auto text = std::make_unique<QMimeData>();
+        text->setText(QStringLiteral("hello"));
+        QVERIFY(!s.drag(QEvent::DragEnter, text.get()));
+        QVERIFY(!s.view.isDropTargeted());
+        QCOMPARE(s.model.panelState(), PanelState::collapsed());
+
+        const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/photo.png"));
+        const auto mime = files({file});
+        s.pointer = QPoint(400, 10);
+        QVERIFY(s.drag(QEvent::DragEnter, mime.get()));
+        QVERIFY(s.view.isDropTargeted());
+        QCOMPARE(s.model.panelState(), PanelState::expanded());
+        QVERIFY(s.drag(QEvent::Drop, mime.get(), QPoint(400, 100)));
+        QCOMPARE(taken, QList<QUrl>{file});
+        QCOMPARE(platform_.haptics->performed,
+                 (QList<test::SimulatedHaptics::Perform>{{platform::HapticPattern::alignment, platform::HapticTiming::drawCompleted}}));
+
+        clock.advance(2);
+        QCOMPARE(s.model.panelState(), PanelState::expanded());
+        s.movePointer(QPoint(400, 250));
+        clock.advance(0.25);
+        QCOMPARE(s.model.panelState(), PanelState::collapsed());
+    }
+
+    void aDropNoOneTakesFailsWithoutFeedback()
+    {
+        test::VirtualScheduler clock;
+        Surface s;
+        s.view.dropHandler = [](const QMimeData&) { return false; };
+        const auto mime = files({QUrl::fromLocalFile(QStringLiteral("/tmp/gone.txt"))});
+        QVERIFY(s.drag(QEvent::DragEnter, mime.get()));
+        QVERIFY(!s.drag(QEvent::Drop, mime.get()));
+        QVERIFY(platform_.haptics->performed.isEmpty());
+        QVERIFY(!s.view.isDropTargeted());
+    }
+
+    void aDragThatLeavesTheCollapsedNotchEndsTheHover()
+    {
+        test::VirtualScheduler clock;
+        Surface s;
+        const auto mime = files({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+        QVERIFY(s.drag(QEvent::DragEnter, mime.get()));
+        QCOMPARE(s.model.panelState(), PanelState::expanded());
+        // Leaving the open panel keeps it open until the pointer itself has been in and out again.
+        s.drag(QEvent::DragLeave, mime.get());
+        clock.advance(1);
+        QCOMPARE(s.model.panelState(), PanelState::expanded());
+        s.movePointer(QPoint(400, 20));
+        s.movePointer(QPoint(400, 250));
+        clock.advance(0.25);
+        QCOMPARE(s.model.panelState(), PanelState::collapsed());
+    }
+
+    void silhouetteIsAnnouncedWhileItMovesAndNotAtRest()
+    {
+        AnimationTicker::shared().setInstantAnimations(false);
+        test::VirtualScheduler clock;
+        Surface s;
+        QList<QRectF> announced;
+        s.view.onSilhouetteChanged = [&] { announced.append(s.view.silhouetteRegion().boundingRect()); };
+        s.model.hoverChanged(true);
+        for (int frame = 0; frame < 120; ++frame)
+            clock.advance(1.0 / 60);
+        QVERIFY(!s.view.isAnimating());
+        QVERIFY(announced.size() > 2);
+        QCOMPARE(announced.last(), QRectF(60, 0, 680, 208));
+        // In between, the window shape followed the growing silhouette.
+        QVERIFY(announced.at(announced.size() / 4).width() > 240 && announced.at(announced.size() / 4).width() < 680);
+
+        announced.clear();
+        clock.advance(2);
+        QVERIFY(announced.isEmpty());
+        QVERIFY(!AnimationTicker::shared().isRunning());
+    }
+
+    void silhouetteIsBlackWithCutCornersAndARimOnlyWhenOpen()
+    {
+        test::VirtualScheduler clock;
+        Surface s;
+        QImage image = s.render();
+        // Collapsed: 240 x 32 at the top centre.
+        QVERIFY(isBlack(image.pixelColor(400, 16)));
+        QVERIFY(isBlack(image.pixelColor(281, 1)));  // square top corners
+        QVERIFY(isBlack(image.pixelColor(518, 1)));
+        QCOMPARE(image.pixelColor(280, 31).alpha(), 0); // cut bottom corners
+        QCOMPARE(image.pixelColor(519, 31).alpha(), 0);
+        QCOMPARE(image.pixelColor(400, 33).alpha(), 0); // just below
+        QCOMPARE(image.pixelColor(278, 10).alpha(), 0); // just beside
+        QVERIFY(isBlack(image.pixelColor(400, 31)));    // no rim along the bottom
+
+        s.model.hoverChanged(true);
+        image = s.render();
+        QVERIFY(isBlack(image.pixelColor(400, 100)));
+        QVERIFY(isBlack(image.pixelColor(61, 1)));
+        QCOMPARE(image.pixelColor(60, 207).alpha(), 0);
+        QCOMPARE(image.pixelColor(739, 207).alpha(), 0);
+        QCOMPARE(image.pixelColor(400, 209).alpha(), 0);
+        QCOMPARE(image.pixelColor(58, 100).alpha(), 0);
+        // The rim lightens the bottom and the sides, never the top edge.
+        QVERIFY(image.pixelColor(400, 207).red() > 4);
+        QVERIFY(image.pixelColor(60, 100).red() > 4);
+        QVERIFY(isBlack(image.pixelColor(400, 0)));
+    }
+};
+
+QUORVEL_TEST(NotchRootViewTest)
+#include "tst_NotchRootView.moc"
