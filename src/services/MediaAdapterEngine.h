@@ -86,21 +86,30 @@ public:
 private:
     MediaAdapterEngine(QString scriptPath, QString frameworkPath, platform::ProcessLauncher& launcher);
 
-    QStringList adapterArguments(std::initializer_list<QString> rest) const;
-    void sweepOrphans();
+    struct ProbeOutcome;
+    static ProbeOutcome prepare(const Locations& locations);
+
+    QStringList adapterArguments(const QStringList& rest) const;
+    void launchStreamIfWanted();
     void launchStream();
     void streamExited(int exitStatus);
-    void takeLine(QByteArrayView line);
+    void resetBuffer();
+    void scanLines();
+    static void logDroppedLine();
     void compactBuffer();
+    void takeLine(qsizetype start, qsizetype end);
 
     QString scriptPath_;
     QString frameworkPath_;
     platform::ProcessLauncher& launcher_;
     std::unique_ptr<platform::ChildProcess> process_;
     QByteArray stdoutBuffer_;
-    qsizetype scanOffset_ = 0;     // bytes before this are consumed or known to hold no line feed
-    qsizetype lineStart_ = 0;      // start of the line being collected
-    bool discardingLine_ = false;  // an over-long line is being skipped up to its line feed
+    // The buffer is scanned once: bytes before `scanOffset_` hold no unseen line feed, and the line
+    // being collected starts at `lineStart_`. The consumed prefix is cut off only once it outweighs
+    // the rest, so ingesting stays linear in the bytes read.
+    qsizetype scanOffset_ = 0;
+    qsizetype lineStart_ = 0;
+    bool discardingLine_ = false; // an over-long line is being skipped up to its line feed
     bool isRunning_ = false;
     DelayedTask relaunch_;
 };

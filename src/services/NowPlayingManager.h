@@ -4,9 +4,9 @@
 #include "services/NowPlaying.h"
 
 #include <QColor>
-#include <QDateTime>
 #include <QImage>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QMetaType>
 #include <QObject>
 
@@ -83,14 +83,15 @@ private:
         std::optional<QColor> accent;
     };
 
-    void adopt(std::unique_ptr<MediaAdapterEngine> engine);
+    void probed(std::unique_ptr<MediaAdapterEngine> engine);
     void setAvailable(bool available);
     void applyArtwork(const QJsonValue& artworkData, NowPlaying& record);
+    void clearArtwork();
     void applySource(const QJsonValue& bundleIdentifier, NowPlaying& record);
+    void cacheSource(const QString& bundleIdentifier);
     void decodeArtwork(const QString& base64);
-    void artworkDecoded(quint64 generation, qint64 token, DecodedArtwork decoded);
+    void artworkDecoded(quint64 generation, qint64 token, const DecodedArtwork& decoded);
     static DecodedArtwork decode(const QString& base64);
-    void publish(const NowPlaying& record, bool playing);
 
     MediaAdapterEngine::Locations locations_;
     platform::Workspace& workspace_;
@@ -99,17 +100,19 @@ private:
     bool isPlaying_ = false;
     bool isAvailable_ = false;
     std::unique_ptr<MediaAdapterEngine> adapter_;
+    bool probing_ = false;
 
     std::optional<QString> artworkCacheKey_;
     std::optional<QImage> cachedArtwork_;
     std::optional<QColor> cachedAccent_;
     std::optional<qint64> cachedArtworkToken_;
     std::optional<QString> cachedSourceBundleId_;
+    QString cachedSourceName_; // the application's display name, looked up with its icon
     std::optional<QImage> cachedSourceIcon_;
     quint64 artworkGeneration_ = 0;
 
     double elapsedBase_ = 0;
-    QDateTime elapsedCapturedAt_;
+    double elapsedCapturedAt_ = 0; // the scheduler's uptime when the position was taken
     double playbackRate_ = 0;
 };
 
