@@ -14,9 +14,13 @@
 #include "platform/Screens.h"
 #include "preferences/AppSettings.h"
 
+#include <QLoggingCategory>
+
 namespace quorvel {
 
 namespace {
+Q_LOGGING_CATEGORY(lcApp, "quorvel.app")
+
 constexpr double kScreenChangeDebounce = 0.2;
 constexpr double kLaunchWindowDelay = 0.5;
 
@@ -86,6 +90,7 @@ void AppDelegate::applicationWillTerminate()
         return;
     tornDown_ = true;
     viewModel_->tearDown();
+    qCInfo(lcApp) << "services torn down";
 }
 
 AuxiliaryWindow* AppDelegate::makeWindow(const QString& title, bool minimizable)
