@@ -1,0 +1,156 @@
+#include "services/TrayModel.h"
+
+#include "foundation/MainQueue.h"
+#include "foundation/UserDefaults.h"
+#include "platform/FileBookmarks.h"
+#include "platform/Platform.h"
+#include "platform/Thumbnailer.h"
+#include "platform/Workspace.h"
+
+#include <QFileInfo>
+#include <QMimeData>
+#include <QVariantList>
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+// The stored bookmarks, or nothing when the value is not a list of data values.
+std::optional<QList<QByteArray>> storedBookmarks(const QVariant& stored)
+{
+    if (stored.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QList<QByteArray> bookmarks;
+    for (const QVariant& entry : stored.toList()) {
+        if (entry.typeId() != QMetaType::QByteArray)
+            return std::nullopt;
+        bookmarks.append(entry.toByteArray());
+    }
+    return bookmarks;
+}
+
+bool existsAt(const QUrl& url)
+{
+    return url.isLocalFile() && QFileInfo::exists(url.toLocalFile());
+}
+
+} // namespace
+
+TrayModel::TrayModel(QObject* parent) : QObject(parent)
+{
+    restore();
+}
+
+void TrayModel::setItems(const QList<TrayItem>& items)
+{
+    if (items_ == items)
+        return;
+    items_ = items;
+    Q_EMIT itemsChanged(items_);
+}
+
+void TrayModel::add(const QList<QUrl>& urls)
+{
+    bool added = false;
+    for (const QUrl& url : urls) {
+        if (std::any_of(items_.cbegin(), items_.cend(), [&](const TrayItem& item) { return item.url == url; }))
+            continue;
+        QList<TrayItem> longer = items_;
+        longer.append(TrayItem{QUuid::createUuid(), url, std::nullopt});
+        setItems(longer);
+        added = true;
+        generateThumbnail(url, [this, url](const QImage& thumbnail) { setThumbnail(url, thumbnail); });
+    }
+    if (added)
+        save();
+}
+
+// A thumbnail that lands after its file left the shelf is dropped; an empty one (no icon either)
+// leaves the placeholder.
+void TrayModel::setThumbnail(const QUrl& url, const QImage& thumbnail)
+{
+    if (thumbnail.isNull())
+        return;
+    const auto found = std::find_if(items_.cbegin(), items_.cend(), [&](const TrayItem& item) { return item.url == url; });
+    if (found == items_.cend())
+        return;
+    QList<TrayItem> updated = items_;
+    updated[found - items_.cbegin()].thumbnail = thumbnail;
+    setItems(updated);
+}
+
+void TrayModel::remove(const TrayItem& item)
+{
+    QList<TrayItem> remaining = items_;
+    remaining.removeIf([&](const TrayItem& parked) { return parked.id == item.id; });
+    setItems(remaining);
+    save();
+}
+
+void TrayModel::clear()
+{
+    setItems({});
+    save();
+}
+
+QList<QUrl> TrayModel::droppedFiles(const QMimeData& drop)
+{
+    QList<QUrl> files = drop.urls();
+    files.removeIf([](const QUrl& url) { return !url.isLocalFile(); });
+    return files;
+}
+
+bool TrayModel::handleDrop(const QMimeData& drop)
+{
+    const QList<QUrl> files = droppedFiles(drop);
+    for (const QUrl& file : files)
+        mainQueue::async(this, [this, file] { add({file}); });
+    return !files.isEmpty();
+}
+
+// A file that cannot be bookmarked stays on the shelf for this run but is not stored.
+void TrayModel::save()
+{
+    platform::FileBookmarks& bookmarks = platform::get<platform::FileBookmarks>();
+    QVariantList stored;
+    for (const TrayItem& item : std::as_const(items_)) {
+        if (const std::optional<QByteArray> bookmark = bookmarks.bookmark(item.url))
+            stored.append(*bookmark);
+    }
+    UserDefaults::standard().setObject(storeKey, stored);
+}
+
+// When no stored file survives, the store is left as it is until the shelf next changes.
+void TrayModel::restore()
+{
+    const std::optional<QList<QByteArray>> stored = storedBookmarks(UserDefaults::standard().object(storeKey));
+    if (!stored)
+        return;
+    const platform::FileBookmarks& bookmarks = platform::get<platform::FileBookmarks>();
+    QList<QUrl> urls;
+    for (const QByteArray& bookmark : *stored) {
+        const std::optional<QUrl> url = bookmarks.resolve(bookmark);
+        if (url && existsAt(*url))
+            urls.append(*url);
+    }
+    add(urls);
+}
+
+// A file without a thumbnail of its contents is shown with its icon.
+void TrayModel::generateThumbnail(const QUrl& url, std::function<void(const QImage&)> completion)
+{
+    const QSizeF size(thumbnailSide, thumbnailSide);
+    platform::get<platform::Thumbnailer>().requestThumbnail(
+        url, size, thumbnailScale, this, [url, size, completion = std::move(completion)](std::optional<QImage> image) {
+            if (image && !image->isNull()) {
+                completion(*image);
+                return;
+            }
+            const QIcon icon = platform::get<platform::Workspace>().iconForFile(url.toLocalFile());
+            completion(icon.pixmap(size.toSize(), thumbnailScale).toImage());
+        });
+}
+
+} // namespace quorvel
