@@ -18,6 +18,7 @@ public:
     void requestThumbnail(const QUrl& file, const QSizeF& size, double scale, QObject* context,
                           std::function<void(std::optional<QImage>)> done) override;
 
+private:
     // Decodes the image at `path` to fit `pixels` (never enlarged); absent when it is no readable image.
     // Blocking; safe on any thread.
     static std::optional<QImage> decode(const QString& path, const QSize& pixels);
