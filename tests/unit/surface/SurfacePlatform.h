@@ -31,7 +31,16 @@ struct SurfacePlatform {
     SimulatedWindowShaper* shaper = nullptr;
     SimulatedWorkspace* workspace = nullptr;
 
+    // Installed once per test executable: process-wide models (the accessibility preferences, the
+    // settings) hold on to the services they first found.
     static SurfacePlatform install()
+    {
+        static const SurfacePlatform installed = make();
+        return installed;
+    }
+
+private:
+    static SurfacePlatform make()
     {
         SurfacePlatform p;
         platform::install<platform::DefaultsStorage>(std::make_unique<MemoryDefaultsStorage>());

@@ -1,0 +1,277 @@
+#include "SurfacePlatform.h"
+
+#include "design/AccessibilityPreferences.h"
+#include "design/AnimationTicker.h"
+#include "design/FrostedWindowBackground.h"
+#include "design/GlassSurfaces.h"
+#include "design/HoverLift.h"
+#include "design/Motion.h"
+#include "design/NotchEntrance.h"
+#include "design/PressableButtonStyle.h"
+#include "preferences/AppSettings.h"
+#include "support/TestRegistry.h"
+#include "support/VirtualScheduler.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace quorvel;
+
+namespace {
+
+void run(test::VirtualScheduler& clock, double seconds)
+{
+    for (double t = 0; t < seconds; t += 1.0 / 120)
+        clock.advance(1.0 / 120);
+}
+
+bool near(double a, double b)
+{
+    return std::abs(a - b) < 0.01;
+}
+
+QImage rendered(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+} // namespace
+
+class ViewEffectsTest : public QObject {
+    Q_OBJECT
+
+    test::SurfacePlatform platform_;
+
+private Q_SLOTS:
+    void initTestCase() { platform_ = test::SurfacePlatform::install(); }
+
+    void init()
+    {
+        AppSettings& settings = AppSettings::shared();
+        settings.setAnimationSpeed(1);
+        settings.setUseGlass(true);
+        settings.setGlassIntensity(GlassIntensity::medium);
+        settings.setWindowTheme(WindowTheme::system);
+        settings.setAccentHex(QStringLiteral("#3D9BFF"));
+        platform_.a11y->set(false, false);
+        platform_.shaper->setCompositor(true);
+    }
+
+    void entranceWaitsForItsTurnThenFadesAndGrows()
+    {
+        test::VirtualScheduler clock;
+        NotchEntrance part;
+        part.reset(false);
+        QCOMPARE(part.opacity(), 0.0);
+        QCOMPARE(part.scale(), 0.92);
+        part.appear(3, false);
+        const double delay = Motion::entranceDelay(3, false);
+        run(clock, delay - 0.02);
+        QCOMPARE(part.opacity(), 0.0);
+        run(clock, 1.5);
+        QVERIFY(near(part.opacity(), 1) && near(part.scale(), 1));
+        // Shown once per life of the view.
+        part.appear(3, false);
+        QVERIFY(!part.isAnimating());
+    }
+
+    void entranceUnderReduceMotionOnlyFades()
+    {
+        test::VirtualScheduler clock;
+        NotchEntrance part;
+        part.reset(true);
+        QCOMPARE(part.scale(), 1.0);
+        part.appear(5, true);
+        clock.advance(0.1);
+        QVERIFY(part.opacity() > 0 && part.opacity() < 1); // no stagger, the short reduced fade
+        QCOMPARE(part.scale(), 1.0);
+        run(clock, 0.2);
+        QCOMPARE(part.opacity(), 1.0);
+
+        const ContentTransition fade = notchEntrance(0, true);
+        QCOMPARE(fade.insertion.scale, 1.0);
+        QVERIFY(!fade.insertion.animation && !fade.removal.animation); // follows the host's animation
+    }
+
+    void switchedPartLeavesToItsRemovalLookAndComesBackFromWhereItIs()
+    {
+        test::VirtualScheduler clock;
+        NotchEntrance part;
+        ContentTransition t;
+        t.removal = {0, 0.94, Animation::spring(0.32, 1.0)};
+        part.remove(t, Animation::easeInOut(0.2));
+        QVERIFY(!part.isPresent());
+        QVERIFY(part.isVisible()); // still on its way out
+        run(clock, 0.08);
+        const double midway = part.opacity();
+        QVERIFY(midway > 0 && midway < 1);
+        part.insert(notchEntrance(0, false), Animation::easeInOut(0.2));
+        QVERIFY(part.opacity() >= midway - 1e-9); // no jump back to transparent
+        run(clock, 1.5);
+        QVERIFY(near(part.opacity(), 1));
+        part.remove(t, Animation::easeInOut(0.2));
+        run(clock, 1.5);
+        QVERIFY(!part.isVisible());
+        QVERIFY(near(part.scale(), 0.94));
+        // The removal scale is anchored at the top centre: the top edge stays put.
+        const QRectF bounds(100, 0, 200, 50);
+        const QPointF topCentre = part.transform(bounds).map(QPointF(200, 0));
+        QVERIFY(near(topCentre.x(), 200) && near(topCentre.y(), 0));
+    }
+
+    void hoverLiftBrightensAndEnlargesExceptUnderReduceMotion_data()
+    {
+        QTest::addColumn<bool>("hovering");
+        QTest::addColumn<bool>("reduceMotion");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("at rest") << false << false << 0.5 << 1.0;
+        QTest::newRow("hovered") << true << false << 1.0 << 1.12;
+        QTest::newRow("hovered, Reduce Motion") << true << true << 1.0 << 1.0;
+    }
+    void hoverLiftBrightensAndEnlargesExceptUnderReduceMotion()
+    {
+        QFETCH(bool, hovering);
+        QFETCH(bool, reduceMotion);
+        QFETCH(double, opacity);
+        QFETCH(double, scale);
+        test::VirtualScheduler clock;
+        HoverLift lift(1.12, 0.5);
+        lift.setHovering(!hovering, reduceMotion);
+        run(clock, 1.5);
+        lift.setHovering(hovering, reduceMotion);
+        run(clock, 1.5);
+        QVERIFY(near(lift.opacity(), opacity));
+        QVERIFY(near(lift.scale(), scale));
+    }
+
+    void pressShrinksOrDimsUnderReduceMotion_data()
+    {
+        QTest::addColumn<bool>("reduceMotion");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("opacity");
+        QTest::newRow("shrinks") << false << 0.86 << 1.0;
+        QTest::newRow("Reduce Motion dims") << true << 1.0 << 0.7;
+    }
+    void pressShrinksOrDimsUnderReduceMotion()
+    {
+        QFETCH(bool, reduceMotion);
+        QFETCH(double, scale);
+        QFETCH(double, opacity);
+        test::VirtualScheduler clock;
+        PressableButtonStyle style;
+        style.setPressed(true, reduceMotion);
+        run(clock, 1);
+        QVERIFY(near(style.scale(), scale));
+        QVERIFY(near(style.opacity(), opacity));
+        style.setPressed(false, reduceMotion);
+        run(clock, 1);
+        QVERIFY(near(style.scale(), 1) && near(style.opacity(), 1));
+    }
+
+    void pressSpringIgnoresTheAnimationSpeed()
+    {
+        AppSettings::shared().setAnimationSpeed(3);
+        QCOMPARE(PressableButtonStyle::animation(false), Animation::spring(0.15, 0.85));
+        QVERIFY(HoverLift::animation(false).duration < 0.2); // the hover spring does follow it
+        AppSettings::shared().setAnimationSpeed(1);
+    }
+
+    void solidSurfacesUseTheWindowColourWithAFaintBorder()
+    {
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor(30, 30, 32));
+        const SurfaceLook solid = surfaceLook(false, true, {true, true}, palette);
+        QCOMPARE(solid.fill, QColor(30, 30, 32));
+        QVERIFY(near(solid.border.alphaF(), 0.10));
+        QCOMPARE(solid.borderWidth, 1.0);
+
+        // Glass lets the backdrop through and answers the pointer only when interactive.
+        const SurfaceLook rest = surfaceLook(true, true, {}, palette);
+        const SurfaceLook hovered = surfaceLook(true, true, {true, false}, palette);
+        const SurfaceLook pressed = surfaceLook(true, true, {true, true}, palette);
+        QVERIFY(rest.fill.alpha() < 255);
+        QVERIFY(rest.fill.alpha() < hovered.fill.alpha() && hovered.fill.alpha() < pressed.fill.alpha());
+        QCOMPARE(surfaceLook(true, false, {true, true}, palette), rest);
+
+        QImage image(100, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        panelSurface(painter, QRectF(0, 0, 100, 40), 12, false, palette);
+        painter.end();
+        QCOMPARE(image.pixelColor(50, 20), QColor(30, 30, 32));
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);             // rounded corner
+        QVERIFY(image.pixelColor(50, 0).red() > 30);             // the inner border lightens the edge
+    }
+
+    void windowBackdropIsFrostedOnlyWithGlassTransparencyAndACompositor_data()
+    {
+        QTest::addColumn<bool>("useGlass");
+        QTest::addColumn<bool>("reduceTransparency");
+        QTest::addColumn<bool>("compositor");
+        QTest::addColumn<bool>("frosted");
+        QTest::newRow("glass") << true << false << true << true;
+        QTest::newRow("glass off") << false << false << true << false;
+        QTest::newRow("Reduce Transparency") << true << true << true << false;
+        QTest::newRow("no compositor") << true << false << false << false;
+    }
+    void windowBackdropIsFrostedOnlyWithGlassTransparencyAndACompositor()
+    {
+        QFETCH(bool, useGlass);
+        QFETCH(bool, reduceTransparency);
+        QFETCH(bool, compositor);
+        QFETCH(bool, frosted);
+        QCOMPARE(FrostedWindowBackground::backdrop(useGlass, reduceTransparency, GlassIntensity::heavy, compositor).frosted,
+                 frosted);
+    }
+
+    void frostFollowsTheSettingsLiveAndTheIntensitiesDiffer()
+    {
+        test::VirtualScheduler clock;
+        FrostedWindowBackground background;
+        background.resize(200, 100);
+        QMap<GlassIntensity, int> alpha;
+        for (GlassIntensity intensity : glassIntensity::allCases()) {
+            AppSettings::shared().setGlassIntensity(intensity);
+            QCOMPARE(background.backdrop(), (FrostedWindowBackground::Backdrop{true, intensity}));
+            alpha[intensity] = rendered(background).pixelColor(100, 50).alpha();
+        }
+        QVERIFY(alpha[GlassIntensity::light] < alpha[GlassIntensity::medium]);
+        QVERIFY(alpha[GlassIntensity::medium] < alpha[GlassIntensity::heavy]);
+        QVERIFY(alpha[GlassIntensity::heavy] < 255);
+
+        platform_.a11y->set(false, true);
+        QVERIFY(!background.backdrop().frosted);
+        QCOMPARE(rendered(background).pixelColor(100, 50).alpha(), 255);
+        platform_.a11y->set(false, false);
+        platform_.shaper->setCompositor(false);
+        QCOMPARE(rendered(background).pixelColor(100, 50).alpha(), 255);
+    }
+
+    void themeAndAccentReachTheWindow()
+    {
+        test::VirtualScheduler clock;
+        QPalette light;
+        light.setColor(QPalette::Window, QColor(240, 240, 240));
+        const QPalette dark = FrostedWindowBackground::themePalette(WindowTheme::dark, QStringLiteral("#FF6FA8"), light);
+        QVERIFY(dark.color(QPalette::Window).lightnessF() < 0.3);
+        QCOMPARE(dark.color(QPalette::Highlight), QColor(0xFF, 0x6F, 0xA8));
+        const QPalette system = FrostedWindowBackground::themePalette(WindowTheme::system, QStringLiteral("teal"), light);
+        QCOMPARE(system.color(QPalette::Window), QColor(240, 240, 240));
+        QCOMPARE(system.color(QPalette::Highlight), QColor(0x3D, 0x9B, 0xFF)); // an unreadable accent falls back
+
+        auto* content = new QWidget;
+        FrostedWindowBackground background(content);
+        AppSettings::shared().setWindowTheme(WindowTheme::dark);
+        QVERIFY(content->palette().color(QPalette::Window).lightnessF() < 0.3);
+        AppSettings::shared().setAccentHex(QStringLiteral("#4FD07A"));
+        QCOMPARE(content->palette().color(QPalette::Highlight), QColor(0x4F, 0xD0, 0x7A));
+    }
+};
+
+QUORVEL_TEST(ViewEffectsTest)
+#include "tst_ViewEffects.moc"
