@@ -31,12 +31,25 @@ QColor white(double opacity)
     return color;
 }
 
-QFont font(double pixelSize, QFont::Weight weight)
+QFont makeFont(double pixelSize, QFont::Weight weight)
 {
     QFont f;
     f.setPixelSize(static_cast<int>(pixelSize));
     f.setWeight(weight);
     return f;
+}
+
+// Built once: the application font is set before any notch content is painted.
+const QFont& titleFont()
+{
+    static const QFont font = makeFont(kTitleSize, QFont::DemiBold);
+    return font;
+}
+
+const QFont& trailingFont()
+{
+    static const QFont font = makeFont(kTextSize, QFont::DemiBold);
+    return font;
 }
 
 Animation slide()
@@ -204,11 +217,10 @@ void ActivityContent::paintLeading(QPainter& painter, const QRectF& box) const
     const double scale = poppedScale + (1 - poppedScale) * arrival;
     const double middle = box.center().y();
 
-    QFont titleFont = font(kTitleSize, QFont::DemiBold);
     QString title;
     double width = kSymbolSize;
     if (activity_->title) {
-        const QFontMetricsF metrics(titleFont);
+        const QFontMetricsF metrics(titleFont());
         title = metrics.elidedText(*activity_->title, Qt::ElideRight, std::max(0.0, box.width() - kSymbolSize - kLeadingSpacing));
         width += kLeadingSpacing + metrics.horizontalAdvance(title);
     }
@@ -232,7 +244,7 @@ void ActivityContent::paintLeading(QPainter& painter, const QRectF& box) const
     painter.setOpacity(base);
 
     if (!title.isEmpty()) {
-        painter.setFont(titleFont);
+        painter.setFont(titleFont());
         painter.setPen(white(0.9));
         const QRectF titleBox(symbolBox.right() + kLeadingSpacing, box.top(), group.right() - symbolBox.right() - kLeadingSpacing, box.height());
         painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, title);
@@ -267,7 +279,7 @@ void ActivityContent::paintRollingText(QPainter& painter, const QRectF& box) con
     if (!text_)
         return;
     painter.save();
-    painter.setFont(font(kTextSize, QFont::DemiBold));
+    painter.setFont(trailingFont());
     const QFontMetricsF metrics(painter.font());
     const Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
     const double roll = std::clamp(textRoll_.value(), 0.0, 1.0);

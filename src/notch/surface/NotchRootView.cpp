@@ -1,7 +1,6 @@
 #include "notch/surface/NotchRootView.h"
 
 #include "design/AccessibilityPreferences.h"
-#include "design/PanelLayout.h"
 #include "design/Scaled.h"
 #include "foundation/MainQueue.h"
 #include "notch/NotchViewModel.h"
