@@ -3,17 +3,28 @@
 #include "design/AccessibilityPreferences.h"
 #include "design/Motion.h"
 #include "design/Scaled.h"
+#include "design/SymbolName.h"
 #include "foundation/Stream.h"
+#include "notch/ActivityCatalog.h"
 #include "notch/HotKeyManager.h"
+#include "notch/HudReadout.h"
+#include "platform/AccessibilityTrust.h"
+#include "platform/Haptics.h"
+#include "platform/Platform.h"
 #include "preferences/AppSettings.h"
+#include "services/PermissionRequester.h"
 
 #include <QPointer>
+
+#include <cmath>
 
 namespace quorvel {
 
 namespace {
 
 constexpr double kHoverExitDelay = 0.25;
+constexpr double kTrustPollInterval = 2.0;
+const QString kHudKind = QStringLiteral("system.hud");
 
 // One row per kind of change: the spring's base response and damping, and how long the click area
 // waits before it shrinks. The delays are fixed; only the springs follow the animation speed.
@@ -34,6 +45,17 @@ TransitionRow transitionRow(const PanelState& from, const PanelState& to)
 
 using ActivityPair = std::pair<std::optional<LiveActivity>, std::optional<LiveActivity>>;
 
+void tapForLevelChange(float before, float after)
+{
+    if (after != before)
+        platform::get<platform::Haptics>().perform(platform::HapticPattern::levelChange, platform::HapticTiming::now);
+}
+
+Stream<bool> both(const Stream<bool>& a, const Stream<bool>& b)
+{
+    return Stream<bool>::combine(a, b, [](bool x, bool y) { return x && y; });
+}
+
 } // namespace
 
 NotchViewModel::NotchViewModel(QObject* parent)
@@ -41,8 +63,95 @@ NotchViewModel::NotchViewModel(QObject* parent)
     , stateAnimation_(Animation::spring(scaled(0.4), 0.9))
     , settings_(AppSettings::shared())
 {
+    media_.start();
+    battery_.start();
+    subscribeToModulePreferences();
+    installReadoutHandlers();
+    subscribeToCharger();
+    subscribeToPermissions();
     subscribeToHotKey();
+    subscribeToServicePreferences();
     subscribeToStateInputs();
+}
+
+TimerModel& NotchViewModel::timer()
+{
+    if (!timer_)
+        timer_ = std::make_unique<TimerModel>(&activities_);
+    return *timer_;
+}
+
+ActivityDetectors& NotchViewModel::detectors()
+{
+    if (!detectors_)
+        detectors_ = std::make_unique<ActivityDetectors>(activities_);
+    return *detectors_;
+}
+
+void NotchViewModel::subscribeToModulePreferences()
+{
+    auto seenWelcome = Stream<bool>::of(&settings_, &AppSettings::hasSeenWelcome, &AppSettings::hasSeenWelcomeChanged);
+    // Calendar and weather wait for the welcome flow, which asks for their permissions first.
+    cancellables_ += both(Stream<bool>::of(&settings_, &AppSettings::showCalendar, &AppSettings::showCalendarChanged), seenWelcome)
+                         .removeDuplicates()
+                         .sink(this, [this](bool on) { on ? calendar_.start() : calendar_.stop(); });
+    cancellables_ += both(Stream<bool>::of(&settings_, &AppSettings::showWeather, &AppSettings::showWeatherChanged), seenWelcome)
+                         .removeDuplicates()
+                         .sink(this, [this](bool on) { on ? weather_.start() : weather_.stop(); });
+}
+
+void NotchViewModel::installReadoutHandlers()
+{
+    QPointer<NotchViewModel> self(this);
+    volume_.onChange = [self](float level, bool muted) {
+        if (self)
+            self->showVolume(level, muted);
+    };
+    brightness_.onChange = [self](float level) {
+        if (self)
+            self->showBrightness(level);
+    };
+    mediaKeys_.onVolumeStep = [self](float delta) {
+        if (self)
+            self->stepVolume(delta);
+    };
+    mediaKeys_.onMuteToggle = [self] {
+        if (self)
+            self->toggleMute();
+    };
+    mediaKeys_.onBrightnessStep = [self](float delta) {
+        if (self)
+            self->stepBrightness(delta);
+    };
+    cancellables_ += Stream<bool>::of(&settings_, &AppSettings::showHUD, &AppSettings::showHUDChanged)
+                         .removeDuplicates()
+                         .sink(this, [this](bool on) { updateHUDPipeline(on); });
+}
+
+void NotchViewModel::subscribeToCharger()
+{
+    cancellables_ += Stream<bool>::of(&battery_, &BatteryMonitor::isPluggedIn, &BatteryMonitor::isPluggedInChanged)
+                         .removeDuplicates()
+                         .changesOnly()
+                         .sink(this, [this](bool pluggedIn) {
+                             if (pluggedIn)
+                                 flashChargingPeek();
+                         });
+}
+
+void NotchViewModel::subscribeToPermissions()
+{
+    PermissionRequester& permissions = PermissionRequester::shared();
+    cancellables_ += Stream<platform::EventAuthorizationStatus>::of(&permissions, &PermissionRequester::calendarStatus,
+                                                                    &PermissionRequester::calendarStatusChanged)
+                         .removeDuplicates()
+                         .changesOnly()
+                         .sink(this, [this](auto) { calendar_.reauthorize(); });
+    cancellables_ += Stream<platform::LocationAuthorizationStatus>::of(&permissions, &PermissionRequester::locationStatus,
+                                                                       &PermissionRequester::locationStatusChanged)
+                         .removeDuplicates()
+                         .changesOnly()
+                         .sink(this, [this](auto) { weather_.authorizationChanged(); });
 }
 
 void NotchViewModel::subscribeToHotKey()
@@ -66,18 +175,39 @@ void NotchViewModel::subscribeToHotKey()
     };
 }
 
+void NotchViewModel::subscribeToServicePreferences()
+{
+    cancellables_ += Stream<bool>::of(&settings_, &AppSettings::showClipboard, &AppSettings::showClipboardChanged)
+                         .removeDuplicates()
+                         .sink(this, [this](bool on) {
+                             if (on) {
+                                 clipboard_.start();
+                                 return;
+                             }
+                             clipboard_.stop();
+                             clipboard_.setHistory({});
+                         });
+    cancellables_ += Stream<bool>::of(&settings_, &AppSettings::showDeviceEvents, &AppSettings::showDeviceEventsChanged)
+                         .removeDuplicates()
+                         .sink(this, [this](bool on) { on ? detectors().start() : detectors().stop(); });
+}
+
 void NotchViewModel::subscribeToStateInputs()
 {
     auto current = Stream<std::optional<LiveActivity>>::of(&activities_, &LiveActivityCenter::current,
                                                            &LiveActivityCenter::currentChanged);
     auto resident = Stream<std::optional<LiveActivity>>::of(&activities_, &LiveActivityCenter::resident,
                                                             &LiveActivityCenter::residentChanged);
-    // The state rule reads the arbiter itself, so it runs once the change has fully landed.
+    // The state rule reads its inputs itself, so it runs once a change has fully landed.
     cancellables_ += Stream<std::optional<LiveActivity>>::combine(current, resident,
                                                                   [](const auto& c, const auto& r) { return ActivityPair(c, r); })
                          .removeDuplicates()
                          .onMainQueue()
                          .sink(this, [this](const ActivityPair&) { apply(targetState()); });
+    cancellables_ += Stream<bool>::of(&media_, &NowPlayingManager::isPlaying, &NowPlayingManager::isPlayingChanged)
+                         .removeDuplicates()
+                         .onMainQueue()
+                         .sink(this, [this](bool) { apply(targetState()); });
     cancellables_ += Stream<bool>::of(&settings_, &AppSettings::showMedia, &AppSettings::showMediaChanged)
                          .removeDuplicates()
                          .onMainQueue()
@@ -136,6 +266,8 @@ PanelState NotchViewModel::targetState() const
         return PanelState::expanded();
     if (const auto showing = activities_.showing())
         return PanelState::activityPeek(showing->size);
+    if (media_.isPlaying() && settings_.showMedia())
+        return PanelState::mediaPeek();
     return PanelState::collapsed();
 }
 
@@ -169,8 +301,87 @@ bool NotchViewModel::isShrinking(const PanelState& from, const PanelState& to) c
     return b.width() < a.width() || b.height() < a.height();
 }
 
+void NotchViewModel::flashChargingPeek()
+{
+    if (!settings_.showBattery())
+        return;
+    const QString percent = QString::number(std::lround(battery_.level() * 100)) + QLatin1Char('%');
+    activities_.present(ActivityCatalog::make(ActivityCatalog::Entry::chargerPlugged, "bolt.fill"_sym, std::nullopt,
+                                              LiveActivity::Trailing::text(percent)));
+}
+
+void NotchViewModel::showVolume(float level, bool muted)
+{
+    activities_.present(HudReadout::volume(level, muted));
+}
+
+void NotchViewModel::showBrightness(float level)
+{
+    activities_.present(HudReadout::brightness(level));
+}
+
+void NotchViewModel::stepVolume(float delta)
+{
+    const VolumeMonitor::Step step = volume_.step(delta);
+    // The new level alone decides the symbol: an upward step has just cleared the mute.
+    activities_.present(HudReadout::volume(step.after, false));
+    tapForLevelChange(step.before, step.after);
+}
+
+void NotchViewModel::toggleMute()
+{
+    const VolumeMonitor::MuteToggle toggle = volume_.toggleMute();
+    activities_.present(HudReadout::volume(toggle.volume, toggle.muted));
+}
+
+void NotchViewModel::stepBrightness(float delta)
+{
+    const BrightnessMonitor::Step step = brightness_.step(delta);
+    activities_.present(HudReadout::brightness(step.after));
+    tapForLevelChange(step.before, step.after);
+}
+
+void NotchViewModel::updateHUDPipeline(bool enabled)
+{
+    if (!enabled) {
+        mediaKeys_.stop();
+        volume_.stop();
+        brightness_.stop();
+        trustPoll_.stop();
+        activities_.dismiss(kHudKind);
+        return;
+    }
+    if (mediaKeys_.start()) {
+        volume_.start();
+        brightness_.start();
+        trustPoll_.stop();
+        return;
+    }
+    // Without Accessibility access no key is taken, so the system's own display keeps working
+    // until the user grants it; the poll then starts the readout without a restart.
+    volume_.stop();
+    brightness_.stop();
+    activities_.dismiss(kHudKind);
+    if (trustPoll_.isRunning())
+        return;
+    trustPoll_ = RepeatingTimer::every(kTrustPollInterval, this, [this] {
+        if (platform::get<platform::AccessibilityTrust>().isProcessTrusted())
+            updateHUDPipeline(settings_.showHUD());
+    });
+}
+
 void NotchViewModel::tearDown()
 {
+    if (detectors_)
+        detectors_->stop();
+    media_.stop();
+    battery_.stop();
+    calendar_.stop();
+    weather_.stop();
+    volume_.stop();
+    brightness_.stop();
+    mediaKeys_.stop();
+    trustPoll_.stop();
     collapseWorkItem_.cancel();
     hitTestTrail_.cancel();
 }

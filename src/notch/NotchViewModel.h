@@ -2,14 +2,29 @@
 
 #include "design/Animation.h"
 #include "foundation/DelayedTask.h"
+#include "foundation/RepeatingTimer.h"
 #include "foundation/Subscription.h"
 #include "notch/LiveActivityCenter.h"
 #include "notch/NotchMetrics.h"
 #include "notch/PanelState.h"
+#include "services/ActivityDetectors.h"
+#include "services/AudioOutputController.h"
+#include "services/BatteryMonitor.h"
+#include "services/BrightnessMonitor.h"
+#include "services/CaffeineController.h"
+#include "services/CalendarModel.h"
+#include "services/ClipboardManager.h"
+#include "services/MediaKeyInterceptor.h"
+#include "services/NowPlayingManager.h"
+#include "services/TimerModel.h"
+#include "services/TrayModel.h"
+#include "services/VolumeMonitor.h"
+#include "services/WeatherProvider.h"
 
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 Q_DECLARE_METATYPE(quorvel::Animation)
@@ -18,9 +33,11 @@ namespace quorvel {
 
 class AppSettings;
 
-// The hub of the notch: the panel's state machine and the owner of the live-activity arbiter. Every
-// state change goes through `apply`, which picks the spring the views animate with and lets the click
-// area trail a shrinking shape so it stays clickable while the shape closes. Main thread only.
+// The hub of the notch. It owns every device and data service, starts what always runs, turns
+// preference changes into starts and stops, and runs the panel's state machine: every state change
+// goes through `apply`, which picks the spring the views animate with and lets the click area trail a
+// shrinking shape so it stays clickable while the shape closes. It also replaces the system's volume
+// and brightness display with its own readout. Main thread only.
 class NotchViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(quorvel::PanelState panelState READ panelState NOTIFY panelStateChanged)
@@ -40,6 +57,20 @@ public:
     bool isHovering() const { return isHovering_; }
 
     LiveActivityCenter& activities() { return activities_; }
+    ClipboardManager& clipboard() { return clipboard_; }
+    AudioOutputController& audioOutput() { return audioOutput_; }
+    CaffeineController& caffeine() { return caffeine_; }
+    // Created on first use.
+    TimerModel& timer();
+    ActivityDetectors& detectors();
+    NowPlayingManager& media() { return media_; }
+    TrayModel& tray() { return tray_; }
+    BatteryMonitor& battery() { return battery_; }
+    CalendarModel& calendar() { return calendar_; }
+    WeatherProvider& weather() { return weather_; }
+    VolumeMonitor& volume() { return volume_; }
+    BrightnessMonitor& brightness() { return brightness_; }
+    MediaKeyInterceptor& mediaKeys() { return mediaKeys_; }
     AppSettings& settings() const { return settings_; }
 
     // The pointer (or a file drag) entered or left the notch.
@@ -53,10 +84,16 @@ public:
     // Whether going from `from` to `to` makes the notch shape smaller.
     bool isShrinking(const PanelState& from, const PanelState& to) const;
 
+    // The charger was plugged in.
+    void flashChargingPeek();
+    // Switches the volume and brightness readout: off, waiting for Accessibility access, or on.
+    void updateHUDPipeline(bool enabled);
+    bool isWaitingForTrust() const { return trustPoll_.isRunning(); }
+
     // Opens the settings window; set by the application shell.
     std::function<void()> onOpenSettings;
 
-    // Stops what runs at termination and cancels pending work.
+    // Stops the services at termination and cancels pending work.
     void tearDown();
 
 Q_SIGNALS:
@@ -67,8 +104,20 @@ Q_SIGNALS:
     void isPinnedOpenChanged(bool pinned);
 
 private:
-    void subscribeToStateInputs();
+    void subscribeToModulePreferences();
+    void installReadoutHandlers();
+    void subscribeToCharger();
+    void subscribeToPermissions();
     void subscribeToHotKey();
+    void subscribeToServicePreferences();
+    void subscribeToStateInputs();
+
+    void showVolume(float level, bool muted);
+    void showBrightness(float level);
+    void stepVolume(float delta);
+    void toggleMute();
+    void stepBrightness(float delta);
+
     void setHitTestState(const PanelState& state);
     void setPinnedOpen(bool pinned);
 
@@ -77,11 +126,25 @@ private:
     Animation stateAnimation_;
     std::optional<NotchMetrics> metrics_;
     LiveActivityCenter activities_;
+    ClipboardManager clipboard_;
+    AudioOutputController audioOutput_;
+    CaffeineController caffeine_;
+    std::unique_ptr<TimerModel> timer_;
+    std::unique_ptr<ActivityDetectors> detectors_;
     bool isHovering_ = false;
     bool isPinnedOpen_ = false;
+    NowPlayingManager media_;
+    TrayModel tray_;
+    BatteryMonitor battery_;
+    CalendarModel calendar_;
+    WeatherProvider weather_;
+    VolumeMonitor volume_;
+    BrightnessMonitor brightness_;
+    MediaKeyInterceptor mediaKeys_;
     AppSettings& settings_;
     DelayedTask collapseWorkItem_;
     DelayedTask hitTestTrail_;
+    RepeatingTimer trustPoll_;
     SubscriptionSet cancellables_;
 };
 

@@ -14,7 +14,7 @@
 #include "platform/Screens.h"
 #include "platform/WindowShaper.h"
 #include "preferences/AppSettings.h"
-#include "support/MemoryDefaultsStorage.h"
+#include "support/SimulatedPlatform.h"
 #include "support/SimulatedAccessibilityOptions.h"
 #include "support/SimulatedApplicationShell.h"
 #include "support/SimulatedGlobalHotKeys.h"
@@ -39,13 +39,9 @@ class AppDelegateTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        platform::install<platform::DefaultsStorage>(std::make_unique<test::MemoryDefaultsStorage>());
-        platform::install<platform::LoginItemService>(std::make_unique<test::SimulatedLoginItem>());
-        platform::install<platform::AccessibilityDisplayOptions>(std::make_unique<test::SimulatedAccessibilityOptions>());
-        platform::install<platform::GlobalHotKeys>(std::make_unique<test::SimulatedGlobalHotKeys>());
-        platform::install<platform::WindowShaper>(std::make_unique<test::SimulatedWindowShaper>());
-        shell_ = platform::install<platform::ApplicationShell>(std::make_unique<test::SimulatedApplicationShell>());
-        screens_ = platform::install<platform::Screens>(std::make_unique<test::SimulatedScreens>());
+        const test::SimulatedPlatform platform = test::SimulatedPlatform::install();
+        shell_ = platform.shell;
+        screens_ = platform.screens;
         screens_->setScreens({test::SimulatedScreens::plain(QRectF(0, 0, 1920, 1080))});
     }
 

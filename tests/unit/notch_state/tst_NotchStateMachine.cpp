@@ -10,7 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/Screens.h"
 #include "preferences/AppSettings.h"
-#include "support/MemoryDefaultsStorage.h"
+#include "support/SimulatedPlatform.h"
 #include "support/SimulatedAccessibilityOptions.h"
 #include "support/SimulatedGlobalHotKeys.h"
 #include "support/SimulatedLoginItem.h"
@@ -54,11 +54,9 @@ class NotchStateMachineTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        platform::install<platform::DefaultsStorage>(std::make_unique<test::MemoryDefaultsStorage>());
-        platform::install<platform::LoginItemService>(std::make_unique<test::SimulatedLoginItem>());
-        a11y_ = platform::install<platform::AccessibilityDisplayOptions>(std::make_unique<test::SimulatedAccessibilityOptions>());
-        hotKeys_ = platform::install<platform::GlobalHotKeys>(std::make_unique<test::SimulatedGlobalHotKeys>());
-        platform::install<platform::Screens>(std::make_unique<test::SimulatedScreens>());
+        const test::SimulatedPlatform platform = test::SimulatedPlatform::install();
+        a11y_ = platform.accessibilityOptions;
+        hotKeys_ = platform.hotKeys;
     }
 
     void init()

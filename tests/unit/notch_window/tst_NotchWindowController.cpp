@@ -9,7 +9,7 @@
 #include "platform/Screens.h"
 #include "platform/WindowShaper.h"
 #include "preferences/AppSettings.h"
-#include "support/MemoryDefaultsStorage.h"
+#include "support/SimulatedPlatform.h"
 #include "support/SimulatedAccessibilityOptions.h"
 #include "support/SimulatedGlobalHotKeys.h"
 #include "support/SimulatedLoginItem.h"
@@ -31,12 +31,9 @@ class NotchWindowControllerTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        platform::install<platform::DefaultsStorage>(std::make_unique<test::MemoryDefaultsStorage>());
-        platform::install<platform::LoginItemService>(std::make_unique<test::SimulatedLoginItem>());
-        platform::install<platform::AccessibilityDisplayOptions>(std::make_unique<test::SimulatedAccessibilityOptions>());
-        platform::install<platform::GlobalHotKeys>(std::make_unique<test::SimulatedGlobalHotKeys>());
-        screens_ = platform::install<platform::Screens>(std::make_unique<test::SimulatedScreens>());
-        shaper_ = platform::install<platform::WindowShaper>(std::make_unique<test::SimulatedWindowShaper>());
+        const test::SimulatedPlatform platform = test::SimulatedPlatform::install();
+        screens_ = platform.screens;
+        shaper_ = platform.shaper;
     }
 
     void init()
