@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/Screens.h"
 #include "preferences/AppSettings.h"
+#include "services/UpdateChecker.h"
 
 #include <QLoggingCategory>
 
@@ -58,6 +59,7 @@ void AppDelegate::applicationDidFinishLaunching()
     notchController_->panel()->orderFront();
 
     observeScreens();
+    UpdateChecker::shared().checkIfDue();
     presentOnLaunch();
 }
 

@@ -29,13 +29,13 @@
 #include "platform/linux/DesktopWorkspace.h"
 #include "platform/linux/EmptyAudioHardware.h"
 #include "platform/linux/EmptyCalendarStore.h"
-#include "platform/linux/EmptyPasteboard.h"
-#include "platform/linux/IconOnlyThumbnailer.h"
-#include "platform/linux/OfflineNetworkSession.h"
+#include "platform/linux/ImageThumbnailer.h"
 #include "platform/linux/PathFileBookmarks.h"
 #include "platform/linux/PortalAccessibilityOptions.h"
 #include "platform/linux/QProcessLauncher.h"
 #include "platform/linux/QtApplicationShell.h"
+#include "platform/linux/QtNetworkSession.h"
+#include "platform/linux/QtPasteboard.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/QtSystemSound.h"
 #include "platform/linux/ScreenSaverPowerAssertions.h"
@@ -68,9 +68,9 @@ void installLinuxPlatform()
     install<GlobalHotKeys>(X11GlobalHotKeys::onApplicationConnection());
     install<Workspace>(std::make_unique<DesktopWorkspace>());
     install<ProcessLauncher>(std::make_unique<QProcessLauncher>());
-    install<NetworkSession>(std::make_unique<OfflineNetworkSession>());
-    install<Pasteboard>(std::make_unique<EmptyPasteboard>());
-    install<Thumbnailer>(std::make_unique<IconOnlyThumbnailer>());
+    install<NetworkSession>(std::make_unique<QtNetworkSession>());
+    install<Pasteboard>(std::make_unique<QtPasteboard>());
+    install<Thumbnailer>(std::make_unique<ImageThumbnailer>());
     install<FileBookmarks>(std::make_unique<PathFileBookmarks>());
     install<Haptics>(std::make_unique<SilentHaptics>());
     install<SystemSound>(std::make_unique<QtSystemSound>());

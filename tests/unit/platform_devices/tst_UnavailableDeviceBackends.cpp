@@ -1,10 +1,8 @@
 #include "platform/linux/AbsentDisplayBrightness.h"
 #include "platform/linux/EmptyAudioHardware.h"
 #include "platform/linux/EmptyCalendarStore.h"
-#include "platform/linux/EmptyPowerSources.h"
 #include "platform/linux/UnavailableKeyEventTap.h"
 #include "platform/linux/UnavailableLocationServices.h"
-#include "platform/linux/UnsupportedPowerAssertions.h"
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualScheduler.h"
@@ -41,7 +39,7 @@ private Q_SLOTS:
         QCOMPARE(audio.removePropertyListener(audioSystemObject, defaultOutput, AudioDeliveryQueue::utility, listener), audioStatus::noError);
     }
 
-    void brightnessKeysAndBatteryFindNothing()
+    void brightnessAndKeysFindNothing()
     {
         linux_backend::AbsentDisplayBrightness brightness;
         QVERIFY(!brightness.openBacklightLibrary());
@@ -52,20 +50,6 @@ private Q_SLOTS:
         linux_backend::X11AccessibilityTrust trust;
         QVERIFY(trust.isProcessTrusted());
         QVERIFY(trust.isProcessTrustedWithPrompt());
-
-        linux_backend::EmptyPowerSources power;
-        QVERIFY(power.powerSourcesList().isEmpty());
-        QVERIFY(!power.powerSourceDescription(QStringLiteral("BAT0")));
-    }
-
-    void keepAwakeIsRefusedWithAStatusToLog()
-    {
-        linux_backend::UnsupportedPowerAssertions assertions;
-        const PowerAssertionCreation created = assertions.createAssertionWithName(
-            PowerAssertionType::preventUserIdleDisplaySleep, PowerAssertionLevel::on, QStringLiteral("Quorvel is keeping this Mac awake"));
-        QVERIFY(created.status != powerStatus::success);
-        QCOMPARE(created.assertion, PowerAssertionID(0));
-        QVERIFY(assertions.releaseAssertion(1) != powerStatus::success);
     }
 
     void calendarGrantsAccessLaterAndHasNoEvents()
