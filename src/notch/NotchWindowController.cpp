@@ -79,7 +79,11 @@ void NotchWindowController::buildPanel()
 {
     if (panel_)
         return;
-    auto* root = new NotchRootView(viewModel_, settings_, AccessibilityPreferences::shared());
+    auto* root = new NotchRootView(viewModel_, settings_, AccessibilityPreferences::shared(), &viewModel_.media(),
+                                   &viewModel_.battery());
+    root->dropHandler = [model = QPointer<NotchViewModel>(&viewModel_)](const QMimeData& drop) {
+        return model && model->tray().handleDrop(drop);
+    };
     auto* host = new PassthroughHostingView(root);
     QPointer<NotchWindowController> self(this);
     host->activeRectProvider = [self]() -> QRectF { return self ? self->clickArea() : QRectF(); };

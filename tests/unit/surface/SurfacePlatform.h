@@ -10,7 +10,9 @@
 
 namespace quorvel::test {
 
-// Every platform service the notch surface reaches, simulated.
+// The simulated services the surface tests drive. The whole simulated platform is installed once per
+// test executable: process-wide models (the accessibility preferences, the settings) hold on to the
+// services they first found.
 struct SurfacePlatform {
     SimulatedAccessibilityOptions* a11y = nullptr;
     SimulatedHaptics* haptics = nullptr;
@@ -19,19 +21,9 @@ struct SurfacePlatform {
     SimulatedWindowShaper* shaper = nullptr;
     SimulatedWorkspace* workspace = nullptr;
 
-    // Installed once per test executable: process-wide models (the accessibility preferences, the
-    // settings) hold on to the services they first found.
     static SurfacePlatform install()
     {
-        static const SurfacePlatform installed = make();
-        return installed;
-    }
-
-private:
-    static SurfacePlatform make()
-    {
-        // The view model owns every service, so every platform service needs its simulated backend.
-        const SimulatedPlatform all = SimulatedPlatform::install();
+        static const SimulatedPlatform all = SimulatedPlatform::install();
         return {all.accessibilityOptions, all.haptics, all.power, all.screens, all.shaper, all.workspace};
     }
 };

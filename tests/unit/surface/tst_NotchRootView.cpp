@@ -3,13 +3,19 @@
 #include "design/AccessibilityPreferences.h"
 #include "design/AnimationTicker.h"
 #include "design/PanelLayout.h"
+#include "notch/NotchPanel.h"
 #include "notch/NotchViewModel.h"
+#include "notch/NotchWindowController.h"
+#include "notch/PassthroughHostingView.h"
 #include "notch/surface/NotchRootView.h"
 #include "preferences/AppSettings.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualScheduler.h"
 
+#include <QBuffer>
+#include <QJsonObject>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <QTest>
 #include <QUrl>
@@ -37,6 +43,17 @@ std::unique_ptr<QMimeData> files(const QList<QUrl>& urls)
     return mime;
 }
 
+QString pngBase64(const QColor& colour)
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(bytes.toBase64());
+}
+
 bool isBlack(const QColor& c)
 {
     return c.alpha() == 255 && c.red() < 8 && c.green() < 8 && c.blue() < 8;
@@ -49,7 +66,7 @@ struct Surface {
     QPoint pointer{0, 500};
 
     explicit Surface(const std::optional<NotchMetrics>& metrics = drawnNotch())
-        : view(model, AppSettings::shared(), AccessibilityPreferences::shared())
+        : view(model, AppSettings::shared(), AccessibilityPreferences::shared(), &model.media(), &model.battery())
     {
         model.setMetrics(metrics);
         view.resize(800, 268);
@@ -121,9 +138,12 @@ private Q_SLOTS:
         platform_.a11y->set(false, false);
         platform_.haptics->performed.clear();
         AnimationTicker::shared().setInstantAnimations(true);
+        platform_.shaper->setCompositor(true);
     }
 
     void cleanup() { AnimationTicker::shared().setInstantAnimations(false); }
+
+    void screensOnePlain() { platform_.screens->setScreens({test::SimulatedScreens::plain(QRectF(0, 0, 1920, 1080))}); }
 
     void surfaceSizeFollowsTheStateAndTheMeasuredNotch_data()
     {
@@ -375,6 +395,62 @@ private Q_SLOTS:
         QVERIFY(image.pixelColor(400, 207).red() > 4);
         QVERIFY(image.pixelColor(60, 100).red() > 4);
         QVERIFY(isBlack(image.pixelColor(400, 0)));
+    }
+
+    void glowShowsAroundTheNotchOnlyWhileMusicPlays()
+    {
+        test::VirtualScheduler clock;
+        Surface s;
+        auto glowBelow = [&] { return s.render().pixelColor(400, 33); };
+        s.model.media().apply(QJsonObject{{"title", "Song"}, {"playing", true}, {"artworkData", pngBase64(QColor(220, 30, 30))}});
+        clock.drainBackground();
+        QVERIFY(s.model.media().current().accent);
+        const QColor lit = glowBelow();
+        QVERIFY(lit.alpha() > 0 && lit.red() > lit.green());
+
+        AppSettings::shared().setAmbientGlow(false);
+        QCOMPARE(glowBelow().alpha(), 0);
+        AppSettings::shared().setAmbientGlow(true);
+        QVERIFY(glowBelow().alpha() > 0);
+        s.model.media().apply(QJsonObject{{"title", "Song"}, {"playing", false}});
+        clock.drainBackground();
+        QCOMPARE(glowBelow().alpha(), 0);
+    }
+
+    void panelTakesTheSilhouettesShapeWithoutACompositorAndDropsReachTheShelf()
+    {
+        test::VirtualScheduler clock;
+        platform_.shaper->setCompositor(false);
+        screensOnePlain();
+        NotchViewModel model;
+        NotchWindowController controller(model);
+        controller.buildPanel();
+        controller.panel()->orderFront();
+        clock.runUntilIdle();
+        QWindow* window = controller.panel()->windowHandle();
+        QCOMPARE(platform_.shaper->visibleShapes.value(window).boundingRect(), QRect(280, 0, 240, 32));
+
+        model.hoverChanged(true);
+        clock.runUntilIdle();
+        QCOMPARE(platform_.shaper->visibleShapes.value(window).boundingRect(), QRect(60, 0, 680, 208));
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("notes.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const auto mime = files({QUrl::fromLocalFile(path)});
+        NotchRootView* root = controller.rootView();
+        QDragEnterEvent enter(QPoint(400, 100), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(root, &enter);
+        QDropEvent drop(QPointF(400, 100), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(root, &drop);
+        QVERIFY(drop.isAccepted());
+        clock.runUntilIdle();
+        QCOMPARE(model.tray().items().size(), 1);
+        QCOMPARE(model.tray().items().first().url, QUrl::fromLocalFile(path));
+        model.tray().clear();
+        controller.panel()->hide();
     }
 };
 
