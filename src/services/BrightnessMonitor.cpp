@@ -1,22 +1,12 @@
 #include "services/BrightnessMonitor.h"
 
+#include "foundation/UnitInterval.h"
+
 #include <cmath>
 
 namespace quorvel {
 
 using namespace platform;
-
-namespace {
-
-// Raises anything below 0 (a value that is not a number too) to 0, then lowers anything above 1 to 1.
-float clampToUnit(float value)
-{
-    if (!(value >= 0.0f))
-        return 0.0f;
-    return value > 1.0f ? 1.0f : value;
-}
-
-} // namespace
 
 BrightnessMonitor::BrightnessMonitor(DisplayBrightness& display, QObject* parent)
     : QObject(parent)

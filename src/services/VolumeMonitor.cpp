@@ -1,5 +1,7 @@
 #include "services/VolumeMonitor.h"
 
+#include "foundation/UnitInterval.h"
+
 #include <QPointer>
 
 namespace quorvel {
@@ -7,14 +9,6 @@ namespace quorvel {
 using namespace platform;
 
 namespace {
-
-// Raises anything below 0 (a value that is not a number too) to 0, then lowers anything above 1 to 1.
-float clampToUnit(float value)
-{
-    if (!(value >= 0.0f))
-        return 0.0f;
-    return value > 1.0f ? 1.0f : value;
-}
 
 // A listener that calls `reaction` on the monitor while it exists; it holds the monitor weakly.
 AudioListener listenerCalling(VolumeMonitor* monitor, void (VolumeMonitor::*reaction)())
