@@ -14,6 +14,7 @@
 
 #include <QCursor>
 #include <QDragEnterEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QUrl>
@@ -395,12 +396,13 @@ void NotchRootView::paintEvent(QPaintEvent*)
 
 // Hover and drops ----------------------------------------------------------------------------------
 
-void NotchRootView::updateHover()
+void NotchRootView::updateHover(std::optional<QPoint> globalPosition)
 {
     if (isDropTargeted_)
         return;
     // Shaping the window under the pointer replays stale crossing events: trust the pointer itself.
-    const bool inside = surfaceRect().contains(mapFromGlobal(pointerLocation()));
+    const QPoint global = globalPosition.value_or(pointerLocation());
+    const bool inside = surfaceRect().contains(mapFromGlobal(global));
     if (inside == pointerInside_)
         return;
     pointerInside_ = inside;
@@ -422,7 +424,7 @@ void NotchRootView::leaveEvent(QEvent* event)
 void NotchRootView::mouseMoveEvent(QMouseEvent* event)
 {
     QWidget::mouseMoveEvent(event);
-    updateHover();
+    updateHover(event->globalPosition().toPoint());
 }
 
 void NotchRootView::setDropTargeted(bool targeted)

@@ -99,7 +99,9 @@ private:
     void surfaceMoved();
     void silhouetteSettled();
     void repaintSurface();
-    void updateHover();
+    // Whether the pointer is over the silhouette; crossing events may be stale, so without a fresh
+    // position from a move the pointer is asked where it is.
+    void updateHover(std::optional<QPoint> globalPosition = std::nullopt);
     void setDropTargeted(bool targeted);
     void placeExpandedContent();
     NotchEntrance& entrance(Content content);
