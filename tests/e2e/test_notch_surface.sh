@@ -1,7 +1,8 @@
 # The notch surface as a person sees it on a screen without a camera notch: a 240 x 32 black notch
 # hanging from the top centre, opening into the 680 x 208 panel when the pointer reaches it, and
-# closing again once the pointer has left. Bare Xvfb has no compositor, so the window takes the
-# silhouette's shape and the white window below shows around it.
+# closing again once the pointer has left. Seen twice: on bare Xvfb, where no compositor runs and the
+# window takes the silhouette's shape, and under xcompmgr, where the translucent window is blended.
+# Either way the white window below must show around the notch.
 
 source "$(dirname "$0")/lib.sh"
 
@@ -19,13 +20,6 @@ e2e_wait_for 10 e2e_window_exists '"Event Tester"' || e2e_fail "the window below
 
 mkdir -p "$XDG_CONFIG_HOME/Quorvel"
 printf '[General]\nhasSeenWelcome=true\nlastSeenVersion=0.9.0\n' >"$XDG_CONFIG_HOME/Quorvel/Quorvel.conf"
-
-# Keep the pointer away from the notch until the test moves it there.
-xdotool mousemove 720 600
-
-"$quorvel" >"$E2E_ROOT/stdout" 2>"$E2E_ROOT/stderr" &
-pid=$!
-e2e_track "$pid"
 
 shot="$E2E_ROOT/screen.png"
 screenshot() {
@@ -55,30 +49,49 @@ describe() {
     echo "screenshot kept as ${TMPDIR:-/tmp}/quorvel-notch-surface-failure.png" >&2
 }
 
-if ! e2e_wait_for 15 notch_is 240 32; then
-    describe
-    cat "$E2E_ROOT/stderr" >&2
-    e2e_fail "no 240 x 32 black notch at the top centre"
-fi
+# One launch: the notch at rest, opened by the pointer, closed after it leaves. $1 names the setting.
+scenario() {
+    local setting=$1
+    # Keep the pointer away from the notch until the test moves it there.
+    xdotool mousemove 720 600
 
-xdotool mousemove 720 12
-if ! e2e_wait_for 5 notch_is 680 208; then
-    describe
-    e2e_fail "the notch did not open into the 680 x 208 panel under the pointer"
-fi
+    "$quorvel" >"$E2E_ROOT/stdout" 2>"$E2E_ROOT/stderr" &
+    local pid=$!
+    e2e_track "$pid"
 
-# Moving within the open panel keeps it open.
-xdotool mousemove 500 150
-e2e_wait_for 1 false
-notch_is 680 208 || { describe; e2e_fail "the panel closed while the pointer was still over it"; }
+    if ! e2e_wait_for 15 notch_is 240 32; then
+        describe
+        cat "$E2E_ROOT/stderr" >&2
+        e2e_fail "$setting: no 240 x 32 black notch at the top centre"
+    fi
 
-xdotool mousemove 720 600
-if ! e2e_wait_for 5 notch_is 240 32; then
-    describe
-    e2e_fail "the panel did not close after the pointer left"
-fi
+    xdotool mousemove 720 12
+    if ! e2e_wait_for 5 notch_is 680 208; then
+        describe
+        e2e_fail "$setting: the notch did not open into the 680 x 208 panel under the pointer"
+    fi
 
-kill -TERM "$pid"
-e2e_wait_for 5 e2e_gone "$pid" || e2e_fail "quorvel did not end on SIGTERM"
+    # Moving within the open panel keeps it open.
+    xdotool mousemove 500 150
+    e2e_wait_for 1 false
+    notch_is 680 208 || { describe; e2e_fail "$setting: the panel closed while the pointer was still over it"; }
 
-echo "PASS: 240 x 32 notch at the top centre, opens to 680 x 208 under the pointer, closes after it leaves"
+    xdotool mousemove 720 600
+    if ! e2e_wait_for 5 notch_is 240 32; then
+        describe
+        e2e_fail "$setting: the panel did not close after the pointer left"
+    fi
+
+    kill -TERM "$pid"
+    e2e_wait_for 5 e2e_gone "$pid" || e2e_fail "$setting: quorvel did not end on SIGTERM"
+}
+
+scenario "without a compositor"
+
+xcompmgr >"$E2E_ROOT/xcompmgr.log" 2>&1 &
+e2e_track $!
+# Its selection-owner window shows that it holds the compositing-manager selection.
+e2e_wait_for 5 e2e_window_exists '"xcompmgr"' || e2e_fail "xcompmgr did not start"
+scenario "with a compositor"
+
+echo "PASS: 240 x 32 notch at the top centre, opens to 680 x 208 under the pointer, closes after it leaves, with and without a compositor"
