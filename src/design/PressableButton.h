@@ -21,9 +21,6 @@ public:
     // Adds the hover lift (icon buttons use a scale of 1.12 and a resting opacity of 0.5 or 0.55).
     void setHoverLift(double scale, double restOpacity);
 
-    const PressableButtonStyle& pressStyle() const { return press_; }
-    const std::optional<HoverLift>& hoverLift() const { return lift_; }
-
 protected:
     // Draws the label in `bounds` (the widget's rectangle); the effects are already applied.
     virtual void paintLabel(QPainter& painter, const QRectF& bounds) = 0;

@@ -146,11 +146,6 @@ CollapsedContent::BatteryHint CollapsedContent::currentBatteryHint() const
     return batteryHint(showBattery_, deadZone_, battery_->isCharging(), battery_->isPresent(), battery_->level());
 }
 
-bool CollapsedContent::showsThumbnailNow() const
-{
-    return showsThumbnail(showMediaGlyph_, current());
-}
-
 const QPixmap& CollapsedContent::thumbnail(const NowPlaying& now, double devicePixelRatio) const
 {
     // Scaled once per picture, not on every frame.

@@ -57,9 +57,7 @@ public:
     // Each side's share of the width left beside the dead zone.
     static double sideWidth(double width, double deadZone);
 
-    const WaveformGlyph& waveform() const { return waveform_; }
     BatteryHint currentBatteryHint() const;
-    bool showsThumbnailNow() const;
 
 private:
     void observe();

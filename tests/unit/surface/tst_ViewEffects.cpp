@@ -7,6 +7,7 @@
 #include "design/HoverLift.h"
 #include "design/Motion.h"
 #include "design/NotchEntrance.h"
+#include "design/PressableButton.h"
 #include "design/PressableButtonStyle.h"
 #include "preferences/AppSettings.h"
 #include "support/TestRegistry.h"
@@ -38,6 +39,15 @@ QImage rendered(QWidget& widget)
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
+
+// A button that fills its whole rectangle, so the press effect shows at its edges.
+class FilledButton final : public PressableButton {
+public:
+    using PressableButton::PressableButton;
+
+protected:
+    void paintLabel(QPainter& painter, const QRectF& bounds) override { painter.fillRect(bounds, Qt::white); }
+};
 
 } // namespace
 
@@ -171,6 +181,22 @@ private Q_SLOTS:
         style.setPressed(false, reduceMotion);
         run(clock, 1);
         QVERIFY(near(style.scale(), 1) && near(style.opacity(), 1));
+    }
+
+    void pressedButtonDrawsItsLabelSmallerAboutTheCentre()
+    {
+        test::VirtualScheduler clock;
+        FilledButton button;
+        button.resize(40, 40);
+        QCOMPARE(rendered(button).pixelColor(1, 1).alpha(), 255);
+        QTest::mousePress(&button, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        run(clock, 1);
+        QImage pressed = rendered(button);
+        QCOMPARE(pressed.pixelColor(1, 1).alpha(), 0);   // 0.86 of 40 leaves a 2.8 point margin
+        QCOMPARE(pressed.pixelColor(20, 20).alpha(), 255);
+        QTest::mouseRelease(&button, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        run(clock, 1);
+        QCOMPARE(rendered(button).pixelColor(1, 1).alpha(), 255);
     }
 
     void pressSpringIgnoresTheAnimationSpeed()
