@@ -25,7 +25,25 @@ QIcon styleIcon(QAbstractFileIconProvider::IconType type)
     return QFileIconProvider().icon(type);
 }
 
+VolumeNotification notificationFor(const DriveMount& drive)
+{
+    return VolumeNotification{drive.name, QUrl::fromLocalFile(drive.mountPoint)};
+}
+
 } // namespace
+
+DesktopWorkspace::DesktopWorkspace(const QString& mountInfoPath, const QString& byLabelDirectory, QObject* parent)
+    : Workspace(parent), mounts_(mountInfoPath, byLabelDirectory)
+{
+    connect(&mounts_, &MountWatcher::mounted, this, [this](const DriveMount& drive) { Q_EMIT volumeMounted(notificationFor(drive)); });
+    connect(&mounts_, &MountWatcher::unmounted, this,
+            [this](const DriveMount& drive) { Q_EMIT volumeUnmounted(notificationFor(drive)); });
+}
+
+MountWatcher& DesktopWorkspace::mounts()
+{
+    return mounts_;
+}
 
 bool DesktopWorkspace::openUrl(const QUrl& url)
 {
