@@ -97,3 +97,11 @@ e2e_window_tree() {
 e2e_window_exists() {
     e2e_window_tree | grep -q -- "$1"
 }
+
+# Preferences of a returning user (welcome seen, release note of this version seen), so no window of
+# the program's own covers the screen. Call after e2e_make_home.
+e2e_returning_user() {
+    mkdir -p "$XDG_CONFIG_HOME/Quorvel"
+    printf '[General]\nhasSeenWelcome=true\nlastSeenVersion=0.9.0\ncheckForUpdates=false\n' \
+        >"$XDG_CONFIG_HOME/Quorvel/Quorvel.ini"
+}

@@ -18,8 +18,7 @@ stdbuf -oL xev -geometry 1440x900+0+0 >/dev/null 2>&1 &
 e2e_track $!
 e2e_wait_for 10 e2e_window_exists '"Event Tester"' || e2e_fail "the window below did not appear"
 
-mkdir -p "$XDG_CONFIG_HOME/Quorvel"
-printf '[General]\nhasSeenWelcome=true\nlastSeenVersion=0.9.0\n' >"$XDG_CONFIG_HOME/Quorvel/Quorvel.conf"
+e2e_returning_user
 
 shot="$E2E_ROOT/screen.png"
 screenshot() {

@@ -13,9 +13,7 @@ e2e_start_xvfb
 e2e_start_session_bus
 xsetroot -solid '#808080'
 
-# Seen by the welcome window otherwise, which would sit over the test's click points.
-mkdir -p "$XDG_CONFIG_HOME/Quorvel"
-printf '[General]\nhasSeenWelcome=true\nlastSeenVersion=0.9.0\n' >"$XDG_CONFIG_HOME/Quorvel/Quorvel.conf"
+e2e_returning_user
 
 # A window below the panel that reports every click it gets.
 stdbuf -oL xev -geometry 1440x400+0+0 -event button >"$E2E_ROOT/below.log" 2>&1 &
@@ -35,6 +33,9 @@ if ! e2e_wait_for 15 panel_placed; then
     cat "$E2E_ROOT/stderr" >&2
     e2e_fail "the panel window is not at 800x268+320+0"
 fi
+
+sleep 0.7 # past the launch's 0.5 s window delay
+e2e_window_exists '"Welcome to Quorvel"' && e2e_fail "a returning user was shown the welcome window"
 
 clicks_below() {
     grep -c '^ButtonPress' "$E2E_ROOT/below.log"

@@ -6,7 +6,7 @@
 
 namespace quorvel::platform::linux_backend {
 
-// The user defaults as an INI file in the XDG config folder (~/.config/Quorvel/Quorvel.conf).
+// The user defaults as an INI file in the XDG config folder (~/.config/Quorvel/Quorvel.ini).
 class SettingsFileStorage final : public DefaultsStorage {
 public:
     SettingsFileStorage();
