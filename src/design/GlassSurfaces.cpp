@@ -1,6 +1,7 @@
 #include "design/GlassSurfaces.h"
 
 #include "design/ContinuousCorners.h"
+#include "design/NotchColors.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -12,13 +13,6 @@ constexpr double kSolidBorderOpacity = 0.10;
 constexpr double kGlassBorderOpacity = 0.18;
 constexpr double kHoverLift = 0.04;
 constexpr double kPressLift = 0.08;
-
-QColor white(double opacity)
-{
-    QColor color(Qt::white);
-    color.setAlphaF(opacity);
-    return color;
-}
 
 bool isDark(const QPalette& palette)
 {

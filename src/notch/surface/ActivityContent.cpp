@@ -1,5 +1,6 @@
 #include "notch/surface/ActivityContent.h"
 
+#include "design/NotchColors.h"
 #include "design/Scaled.h"
 #include "design/SymbolPainter.h"
 #include "design/ContinuousCorners.h"
@@ -23,13 +24,6 @@ constexpr double kLeadingSpacing = 4;
 constexpr double kTitleSize = 10;
 constexpr double kTextSize = 12;
 constexpr double kRollDistance = 6;
-
-QColor white(double opacity)
-{
-    QColor color(Qt::white);
-    color.setAlphaF(opacity);
-    return color;
-}
 
 QFont makeFont(double pixelSize, QFont::Weight weight)
 {
