@@ -35,7 +35,7 @@ public:
     void dismiss(const std::optional<QString>& kind = std::nullopt);
     // Clears `resident` when its kind is `kind`.
     void clearResident(const QString& kind);
-    // Writes `resident` directly (the countdown does so on every tick).
+    // Writes `resident` directly (the countdown does so whenever it starts, pauses, resumes or grows).
     void setResident(const std::optional<LiveActivity>& activity);
 
 Q_SIGNALS:
