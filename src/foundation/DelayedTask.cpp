@@ -1,8 +1,7 @@
 #include "foundation/DelayedTask.h"
 
+#include "foundation/ContextGuard.h"
 #include "foundation/Scheduler.h"
-
-#include <QPointer>
 
 namespace quorvel {
 
@@ -22,13 +21,7 @@ DelayedTask::~DelayedTask()
 
 DelayedTask DelayedTask::after(double delaySeconds, QObject* context, std::function<void()> work)
 {
-    QPointer<QObject> guard(context);
-    const bool hasContext = context != nullptr;
-    return DelayedTask(Scheduler::current().schedule(delaySeconds, [guard, hasContext, work = std::move(work)] {
-        if (hasContext && !guard)
-            return;
-        work();
-    }));
+    return DelayedTask(Scheduler::current().schedule(delaySeconds, guardedBy(context, std::move(work))));
 }
 
 void DelayedTask::cancel()

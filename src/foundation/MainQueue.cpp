@@ -1,20 +1,13 @@
 #include "foundation/MainQueue.h"
 
+#include "foundation/ContextGuard.h"
 #include "foundation/Scheduler.h"
-
-#include <QPointer>
 
 namespace quorvel::mainQueue {
 
 void after(double delaySeconds, QObject* context, std::function<void()> work)
 {
-    QPointer<QObject> guard(context);
-    const bool hasContext = context != nullptr;
-    Scheduler::current().schedule(delaySeconds, [guard, hasContext, work = std::move(work)] {
-        if (hasContext && !guard)
-            return;
-        work();
-    });
+    Scheduler::current().schedule(delaySeconds, guardedBy(context, std::move(work)));
 }
 
 void async(QObject* context, std::function<void()> work)

@@ -1,8 +1,7 @@
 #include "foundation/RepeatingTimer.h"
 
+#include "foundation/ContextGuard.h"
 #include "foundation/Scheduler.h"
-
-#include <QPointer>
 
 namespace quorvel {
 
@@ -22,13 +21,7 @@ RepeatingTimer::~RepeatingTimer()
 
 RepeatingTimer RepeatingTimer::every(double intervalSeconds, QObject* context, std::function<void()> tick)
 {
-    QPointer<QObject> guard(context);
-    const bool hasContext = context != nullptr;
-    return RepeatingTimer(Scheduler::current().repeat(intervalSeconds, [guard, hasContext, tick = std::move(tick)] {
-        if (hasContext && !guard)
-            return;
-        tick();
-    }));
+    return RepeatingTimer(Scheduler::current().repeat(intervalSeconds, guardedBy(context, std::move(tick))));
 }
 
 void RepeatingTimer::stop()

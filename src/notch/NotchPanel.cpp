@@ -45,6 +45,11 @@ void NotchPanel::orderFront()
 void NotchPanel::prepareNativeWindow()
 {
     winId();
+    applyRoleAndShapes();
+}
+
+void NotchPanel::applyRoleAndShapes()
+{
     if (platform::isInstalled<platform::WindowShaper>())
         platform::get<platform::WindowShaper>().preparePanel(windowHandle());
     content_->invalidateShapes();
@@ -56,10 +61,7 @@ bool NotchPanel::event(QEvent* event)
     // A re-created native window loses its shapes and role.
     if (event->type() == QEvent::WinIdChange && testAttribute(Qt::WA_WState_Created)) {
         const bool result = QWidget::event(event);
-        if (platform::isInstalled<platform::WindowShaper>())
-            platform::get<platform::WindowShaper>().preparePanel(windowHandle());
-        content_->invalidateShapes();
-        content_->refreshShapes();
+        applyRoleAndShapes();
         return result;
     }
     return QWidget::event(event);

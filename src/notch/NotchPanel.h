@@ -26,6 +26,7 @@ protected:
 
 private:
     void prepareNativeWindow();
+    void applyRoleAndShapes();
 
     PassthroughHostingView* content_;
 };

@@ -44,4 +44,10 @@ void AdapterFixture::writeLibrary(const QByteArray& content) const
     writeFile(libraryPath(), content);
 }
 
+void AdapterFixture::writeQuietAdapter() const
+{
+    writeScript(QStringLiteral("exit 0;"), QString());
+    writeLibrary("library");
+}
+
 } // namespace quorvel::test

@@ -26,6 +26,8 @@ public:
     // Both see $framework and $root (the fixture's folder); output is unbuffered.
     void writeScript(const QString& getBody, const QString& streamBody) const;
     void writeLibrary(const QByteArray& content) const;
+    // An adapter whose self-test passes and that streams nothing, with a small library.
+    void writeQuietAdapter() const;
 
 private:
     QTemporaryDir root_;

@@ -240,8 +240,7 @@ private Q_SLOTS:
             return outcome;
         };
         AdapterFixture fixture;
-        fixture.writeScript(QStringLiteral("exit 0;"), QString());
-        fixture.writeLibrary("library");
+        fixture.writeQuietAdapter();
 
         const ProbeResult result = probe(clock, fixture.locations());
 
@@ -278,8 +277,7 @@ private Q_SLOTS:
     {
         test::VirtualScheduler clock;
         AdapterFixture fixture;
-        fixture.writeScript(QStringLiteral("exit 0;"), QString());
-        fixture.writeLibrary("library");
+        fixture.writeQuietAdapter();
         std::optional<MediaAdapterEngine::SetupError> error;
         const auto engine = MediaAdapterEngine::create(fixture.locations(), &error);
         QVERIFY(engine);
@@ -333,8 +331,7 @@ private Q_SLOTS:
         QFETCH(bool, kept);
         test::VirtualScheduler clock;
         AdapterFixture fixture;
-        fixture.writeScript(QStringLiteral("exit 0;"), QString());
-        fixture.writeLibrary("library");
+        fixture.writeQuietAdapter();
         std::optional<MediaAdapterEngine::SetupError> error;
         const auto engine = MediaAdapterEngine::create(fixture.locations(), &error);
         QVERIFY(engine);
@@ -361,8 +358,7 @@ private Q_SLOTS:
     {
         test::VirtualScheduler clock;
         AdapterFixture fixture;
-        fixture.writeScript(QStringLiteral("exit 0;"), QString());
-        fixture.writeLibrary("library");
+        fixture.writeQuietAdapter();
         std::optional<MediaAdapterEngine::SetupError> error;
         const auto engine = MediaAdapterEngine::create(fixture.locations(), &error);
         QVERIFY(engine);
@@ -386,8 +382,7 @@ private Q_SLOTS:
         test::VirtualScheduler clock;
         auto* launcher = platform::install<platform::ProcessLauncher>(std::make_unique<test::SimulatedProcessLauncher>());
         AdapterFixture fixture;
-        fixture.writeScript(QStringLiteral("exit 0;"), QString());
-        fixture.writeLibrary("library");
+        fixture.writeQuietAdapter();
         ProbeResult probed = probe(clock, fixture.locations());
         QVERIFY(probed.engine);
 
@@ -455,8 +450,7 @@ private Q_SLOTS:
         test::VirtualScheduler clock;
         auto* launcher = platform::install<platform::ProcessLauncher>(std::make_unique<test::SimulatedProcessLauncher>());
         AdapterFixture fixture;
-        fixture.writeScript(QStringLiteral("exit 0;"), QString());
-        fixture.writeLibrary("library");
+        fixture.writeQuietAdapter();
         ProbeResult probed = probe(clock, fixture.locations());
         QVERIFY(probed.engine);
         probed.engine->start();
@@ -479,8 +473,7 @@ private Q_SLOTS:
         auto* launcher = platform::install<platform::ProcessLauncher>(std::make_unique<test::SimulatedProcessLauncher>());
         launcher->startFailure = QStringLiteral("execve failed");
         AdapterFixture fixture;
-        fixture.writeScript(QStringLiteral("exit 0;"), QString());
-        fixture.writeLibrary("library");
+        fixture.writeQuietAdapter();
         ProbeResult probed = probe(clock, fixture.locations());
         QVERIFY(probed.engine);
 
@@ -515,8 +508,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         auto* launcher = installRecordingLauncher();
         AdapterFixture fixture;
-        fixture.writeScript(QStringLiteral("exit 0;"), QString());
-        fixture.writeLibrary("library");
+        fixture.writeQuietAdapter();
         std::optional<MediaAdapterEngine::SetupError> error;
         const auto engine = MediaAdapterEngine::create(fixture.locations(), &error);
         QVERIFY(engine);

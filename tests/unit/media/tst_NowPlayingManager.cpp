@@ -73,8 +73,7 @@ class NowPlayingManagerTest : public QObject {
     // self-test), streaming from a simulated child.
     std::unique_ptr<NowPlayingManager> startedManager(test::VirtualScheduler& clock, const test::AdapterFixture& fixture)
     {
-        fixture.writeScript(QStringLiteral("exit 0;"), QString());
-        fixture.writeLibrary("library");
+        fixture.writeQuietAdapter();
         auto manager = makeManager(fixture.locations());
         manager->start();
         clock.drainBackground(); // the probe
@@ -263,8 +262,7 @@ private Q_SLOTS:
     {
         test::VirtualScheduler clock;
         test::AdapterFixture fixture;
-        fixture.writeScript(QStringLiteral("exit 0;"), QString());
-        fixture.writeLibrary("library");
+        fixture.writeQuietAdapter();
         auto manager = makeManager(fixture.locations());
         QSignalSpy availableSpy(manager.get(), &NowPlayingManager::isAvailableChanged);
 
@@ -313,8 +311,7 @@ private Q_SLOTS:
     {
         test::VirtualScheduler clock;
         test::AdapterFixture fixture;
-        fixture.writeScript(QStringLiteral("exit 0;"), QString());
-        fixture.writeLibrary("library");
+        fixture.writeQuietAdapter();
         auto manager = makeManager(fixture.locations());
 
         manager->start();
