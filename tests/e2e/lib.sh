@@ -105,3 +105,20 @@ e2e_returning_user() {
     printf '[General]\nhasSeenWelcome=true\nlastSeenVersion=0.9.0\ncheckForUpdates=false\n' \
         >"$XDG_CONFIG_HOME/Quorvel/Quorvel.ini"
 }
+
+# Opens an xev window at GEOMETRY that writes the events of EVENT_MASK (empty: the default set) to
+# LOG, and waits until the X server shows it.
+e2e_open_event_window() {
+    local geometry=$1 log=$2 mask=${3:-}
+    if [ -n "$mask" ]; then
+        stdbuf -oL xev -geometry "$geometry" -event "$mask" >"$log" 2>"$log.err" &
+    else
+        stdbuf -oL xev -geometry "$geometry" >"$log" 2>"$log.err" &
+    fi
+    e2e_track $!
+    if ! e2e_wait_for 20 e2e_window_exists '"Event Tester"'; then
+        cat "$log.err" "$E2E_ROOT/xvfb.log" >&2
+        e2e_window_tree >&2
+        e2e_fail "the event window did not appear"
+    fi
+}

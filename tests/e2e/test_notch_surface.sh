@@ -14,9 +14,7 @@ e2e_start_xvfb
 e2e_start_session_bus
 
 # A white window under the panel, so that "not black" around the notch is what is really there.
-stdbuf -oL xev -geometry 1440x900+0+0 >/dev/null 2>&1 &
-e2e_track $!
-e2e_wait_for 10 e2e_window_exists '"Event Tester"' || e2e_fail "the window below did not appear"
+e2e_open_event_window 1440x900+0+0 "$E2E_ROOT/below.log"
 
 e2e_returning_user
 

@@ -16,9 +16,7 @@ xsetroot -solid '#808080'
 e2e_returning_user
 
 # A window below the panel that reports every click it gets.
-stdbuf -oL xev -geometry 1440x400+0+0 -event button >"$E2E_ROOT/below.log" 2>&1 &
-e2e_track $!
-e2e_wait_for 10 e2e_window_exists '"Event Tester"' || e2e_fail "the window below did not appear"
+e2e_open_event_window 1440x400+0+0 "$E2E_ROOT/below.log" button
 
 QT_LOGGING_RULES="quorvel.app.info=true" "$quorvel" >"$E2E_ROOT/stdout" 2>"$E2E_ROOT/stderr" &
 pid=$!
