@@ -1,5 +1,6 @@
 #include "services/ClipboardManager.h"
 
+#include "foundation/Background.h"
 #include "foundation/Scheduler.h"
 #include "platform/Haptics.h"
 #include "platform/Pasteboard.h"
@@ -8,11 +9,15 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <utility>
+
 #include <algorithm>
 
 namespace quorvel {
 
 namespace {
+
+const QString imageQueue = QStringLiteral("com.velkorn.Quorvel.clipboard-images");
 
 bool hasVisibleCharacter(const QString& text)
 {
@@ -37,6 +42,15 @@ void ClipboardManager::setHistory(const ClipboardHistory& history)
     if (history_ == history)
         return;
     history_ = history;
+    ++historyEpoch_;
+    Q_EMIT historyChanged(history_);
+}
+
+void ClipboardManager::record(ClipItem::Kind kind, const QDateTime& date)
+{
+    ClipboardHistory updated = history_;
+    updated.insert(ClipItem(std::move(kind), date));
+    history_ = std::move(updated);
     Q_EMIT historyChanged(history_);
 }
 
@@ -72,36 +86,45 @@ void ClipboardManager::poll()
     const QStringList types = pasteboard_.types();
     if (std::any_of(excluded.cbegin(), excluded.cend(), [&](const QString& marker) { return types.contains(marker); }))
         return;
-    std::optional<ClipItem::Kind> content = readContent();
-    if (!content)
-        return;
-    ClipboardHistory updated = history_;
-    updated.insert(ClipItem(std::move(*content), Scheduler::current().now()));
-    setHistory(updated);
+    if (std::optional<ClipItem::Kind> content = readFilesOrText())
+        record(std::move(*content), Scheduler::current().now());
+    else
+        readImage();
 }
 
-// Files first (a file manager also offers the names as text), then text, then an image.
-std::optional<ClipItem::Kind> ClipboardManager::readContent() const
+// Files first (a file manager also offers the names as text), then text; images are read apart.
+std::optional<ClipItem::Kind> ClipboardManager::readFilesOrText() const
 {
     const QList<QUrl> files = pasteboard_.fileUrls();
     if (files.size() > maximumFiles)
         return std::nullopt;
     if (!files.isEmpty())
         return ClipItem::Kind::files(files);
-    if (const std::optional<QString> text = pasteboard_.text(); text && hasVisibleCharacter(*text))
+    const std::optional<QString> text = pasteboard_.text();
+    if (text && text->size() <= maximumTextLength && hasVisibleCharacter(*text))
         return ClipItem::Kind::text(*text);
-    return readImage();
+    return std::nullopt;
 }
 
-std::optional<ClipItem::Kind> ClipboardManager::readImage() const
+// Decoding and PNG encoding can take seconds for a large picture, so they run in the background;
+// only the size checks happen here.
+void ClipboardManager::readImage()
 {
-    const std::optional<QByteArray> png = pasteboard_.imagePngData();
-    if (!png || png->isEmpty() || png->size() > maximumPngBytes)
-        return std::nullopt;
-    const std::optional<QImage> small = thumbnail(*png);
-    if (!small)
-        return std::nullopt;
-    return ClipItem::Kind::image(*small, *png);
+    if (imagesInFlight_ >= maximumImagesInFlight)
+        return;
+    std::optional<platform::PasteboardImage> offered = pasteboard_.image();
+    if (!offered || !withinLimits(*offered))
+        return;
+    ++imagesInFlight_;
+    const QDateTime date = Scheduler::current().now();
+    background::run(
+        imageQueue, this, [offered = std::move(*offered)] { return imageContent(offered); },
+        [this, date, epoch = historyEpoch_](std::optional<ClipItem::Kind> kind) {
+            --imagesInFlight_;
+            // Polling stopped or the history replaced meanwhile: the copy belongs to a history that is gone.
+            if (kind && isRunning_ && epoch == historyEpoch_)
+                record(std::move(*kind), date);
+        });
 }
 
 void ClipboardManager::copy(const ClipItem& item)
@@ -129,6 +152,50 @@ QSize ClipboardManager::thumbnailSize(const QSize& size)
     if (size.width() >= size.height())
         return QSize(thumbnailSide, shorterSide(size.height(), size.width()));
     return QSize(shorterSide(size.width(), size.height()), thumbnailSide);
+}
+
+bool ClipboardManager::withinLimits(const platform::PasteboardImage& image)
+{
+    const auto fits = [](const QSize& size) {
+        return size.isValid() && size.width() <= maximumImageSide && size.height() <= maximumImageSide;
+    };
+    if (image.encoded.isEmpty())
+        return !image.decoded.isNull() && fits(image.decoded.size());
+    if (image.encoded.size() > (image.isPng() ? maximumPngBytes : maximumOfferedImageBytes))
+        return false;
+    QBuffer buffer;
+    buffer.setData(image.encoded);
+    QImageReader reader(&buffer, image.format);
+    return reader.supportsOption(QImageIOHandler::Size) && fits(reader.size());
+}
+
+std::optional<ClipItem::Kind> ClipboardManager::imageContent(const platform::PasteboardImage& image)
+{
+    if (image.isPng()) {
+        const std::optional<QImage> small = thumbnail(image.encoded);
+        if (!small)
+            return std::nullopt;
+        return ClipItem::Kind::image(*small, image.encoded);
+    }
+    QImage decoded = image.decoded;
+    if (decoded.isNull()) {
+        QBuffer buffer;
+        buffer.setData(image.encoded);
+        QImageReader reader(&buffer, image.format);
+        const QSize size = reader.size();
+        if (!size.isValid() || size.width() > maximumImageSide || size.height() > maximumImageSide)
+            return std::nullopt;
+        decoded = reader.read();
+    }
+    if (decoded.isNull())
+        return std::nullopt;
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    if (!decoded.save(&out, "PNG") || png.size() > maximumPngBytes)
+        return std::nullopt;
+    const QImage small = decoded.scaled(thumbnailSize(decoded.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return ClipItem::Kind::image(small, png);
 }
 
 std::optional<QImage> ClipboardManager::thumbnail(const QByteArray& imageData)

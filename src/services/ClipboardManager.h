@@ -12,6 +12,7 @@ namespace quorvel {
 
 namespace platform {
 class Pasteboard;
+struct PasteboardImage;
 }
 
 // Remembers what the user copies, in memory only: files, text and images, the newest 24 (at most 4
@@ -28,6 +29,13 @@ public:
     // decoding alone would take hundreds of megabytes).
     static constexpr qsizetype maximumPngBytes = 10'485'760;
     static constexpr int maximumImageSide = 8192;
+    // Texts longer than this (UTF-16 units, 2 MiB) are not recorded, so 24 entries stay within 48 MiB.
+    static constexpr qsizetype maximumTextLength = 1'048'576;
+    // Image bytes in another format than PNG beyond this are not read (before any decoding).
+    static constexpr qsizetype maximumOfferedImageBytes = 64 * 1024 * 1024;
+    // Images are decoded and converted off the main thread; a copy arriving while this many still are
+    // is not recorded.
+    static constexpr int maximumImagesInFlight = 2;
     // Thumbnails are at most this many pixels on their longer side.
     static constexpr int thumbnailSide = 160;
     // A copy of more files than this is not recorded at all.
@@ -53,6 +61,11 @@ public:
     // The thumbnail of an image given as PNG (or any image) data, decoded straight at its thumbnail size;
     // absent when the data is no image or too large to decode.
     static std::optional<QImage> thumbnail(const QByteArray& imageData);
+    // Whether an offered image is within the limits, judged from its size and header alone.
+    static bool withinLimits(const platform::PasteboardImage& image);
+    // The image entry for an offered image: its thumbnail and its PNG data (converted when the image
+    // came in another form). Absent when it cannot be decoded or its PNG data is too large. Any thread.
+    static std::optional<ClipItem::Kind> imageContent(const platform::PasteboardImage& image);
     // The size an image of `size` is shown at: scaled down to fit 160 on its longer side, never up.
     static QSize thumbnailSize(const QSize& size);
 
@@ -63,13 +76,16 @@ Q_SIGNALS:
 private:
     void setRunning(bool running);
     void poll();
-    std::optional<ClipItem::Kind> readContent() const;
-    std::optional<ClipItem::Kind> readImage() const;
+    std::optional<ClipItem::Kind> readFilesOrText() const;
+    void readImage();
+    void record(ClipItem::Kind kind, const QDateTime& date);
 
     platform::Pasteboard& pasteboard_;
     ClipboardHistory history_;
     bool isRunning_ = false;
     int lastChangeCount_;
+    int imagesInFlight_ = 0;
+    quint64 historyEpoch_ = 0; // moves whenever the history is replaced from outside
     RepeatingTimer timer_;
 };
 

@@ -28,20 +28,25 @@ qint64 floorDiv(qint64 a, qint64 b)
 
 const CountdownState CountdownState::idle{};
 
-CountdownState CountdownState::paused(const QDateTime& moment) const
+CountdownState CountdownState::running(double seconds, double total, const QDateTime& now, double uptime)
+{
+    return CountdownState{addingSeconds(now, seconds), std::nullopt, total, uptime + seconds};
+}
+
+CountdownState CountdownState::paused(double uptime) const
 {
     if (!deadline)
         return *this;
-    const double left = pausedRemaining ? *pausedRemaining : secondsBetween(moment, *deadline);
+    const double left = pausedRemaining ? *pausedRemaining : remaining(uptime);
     return CountdownState{std::nullopt, std::max(0.0, left), total};
 }
 
-double CountdownState::remaining(const QDateTime& moment) const
+double CountdownState::remaining(double uptime) const
 {
     if (pausedRemaining)
         return std::max(0.0, *pausedRemaining);
-    if (deadline)
-        return std::max(0.0, secondsBetween(moment, *deadline));
+    if (endsAt)
+        return std::max(0.0, *endsAt - uptime);
     return 0;
 }
 

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <limits>
 
+#include <unistd.h>
+
 namespace quorvel {
 
 namespace {
@@ -180,6 +182,11 @@ void MediaAdapterEngine::probe(QObject* context, const Locations& locations,
         });
 }
 
+QStringList MediaAdapterEngine::streamArguments()
+{
+    return {QStringLiteral("stream"), QStringLiteral("--no-diff"), QStringLiteral("--debounce=150")};
+}
+
 QStringList MediaAdapterEngine::adapterArguments(const QStringList& rest) const
 {
     return QStringList{scriptPath_, frameworkPath_} + rest;
@@ -212,13 +219,44 @@ void MediaAdapterEngine::start()
     platform::ProcessLauncher* launcher = &launcher_;
     background::run(
         QString(), this,
-        [launcher] {
-            platform::ProcessRequest sweep;
-            sweep.program = pkill;
-            sweep.arguments = QStringList{QStringLiteral("-f"), frameworkFolder};
-            launcher->run(sweep);
-        },
+        [launcher, sweep = orphanSweep()] { launcher->run(sweep); },
         [this] { launchStreamIfWanted(); });
+}
+
+// Only this user's processes, and only those whose whole command line is this adapter's stream: a
+// process that merely mentions the library folder (an editor, a `tail -f` of a file in it) is left
+// alone, and as root the sweep never reaches other users.
+platform::ProcessRequest MediaAdapterEngine::orphanSweep() const
+{
+    const QStringList stream = QStringList{perl} + adapterArguments(streamArguments());
+    QStringList literal;
+    for (const QString& argument : stream)
+        literal.append(literalPattern(argument));
+    platform::ProcessRequest sweep;
+    sweep.program = pkill;
+    sweep.arguments = QStringList{QStringLiteral("-U"), QString::number(::getuid()), QStringLiteral("-f"),
+                                  QLatin1Char('^') + literal.join(QLatin1Char(' ')) + QLatin1Char('$')};
+    return sweep;
+}
+
+// `text` as an extended regular expression matching exactly itself: each special character stands
+// alone in a bracket (where only a backslash and a caret would be special, so those two are escaped
+// or bracketed apart).
+QString MediaAdapterEngine::literalPattern(const QString& text)
+{
+    QString pattern;
+    pattern.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('^'))
+            pattern += QStringLiteral("\\^");
+        else if (c == QLatin1Char('\\'))
+            pattern += QStringLiteral("[\\]");
+        else if (QStringLiteral(".[]()*+?{}|$").contains(c))
+            pattern += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            pattern += c;
+    }
+    return pattern;
 }
 
 void MediaAdapterEngine::stop()
@@ -245,7 +283,7 @@ void MediaAdapterEngine::launchStream()
     // A line cut short by the previous stream's exit must not swallow the new stream's first line.
     resetBuffer();
     platform::ProcessStart started = launcher_.start(
-        perl, adapterArguments({QStringLiteral("stream"), QStringLiteral("--no-diff"), QStringLiteral("--debounce=150")}));
+        perl, adapterArguments(streamArguments()));
     if (!started.process) {
         isRunning_ = false;
         log::write(QStringLiteral("failed to launch media adapter stream: ") + started.launchError);

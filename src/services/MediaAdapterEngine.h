@@ -90,6 +90,9 @@ private:
     static ProbeOutcome prepare(const Locations& locations);
 
     QStringList adapterArguments(const QStringList& rest) const;
+    static QStringList streamArguments();
+    platform::ProcessRequest orphanSweep() const;
+    static QString literalPattern(const QString& text);
     void launchStreamIfWanted();
     void launchStream();
     void streamExited(int exitStatus);

@@ -12,8 +12,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <utility>
 
 namespace quorvel {
+
+// Only the newest picture waits: a newer one replaces it, so work already overtaken never starts and
+// at most one decode is queued behind the running one whatever the player sends.
+struct NowPlayingManager::WaitingArtwork {
+    std::mutex mutex;
+    std::optional<ArtworkRequest> request;
+
+    // Stores `next`; true when nothing was waiting, so the queue needs one more decode.
+    bool replace(ArtworkRequest next)
+    {
+        const std::lock_guard lock(mutex);
+        const bool wasEmpty = !request.has_value();
+        request = std::move(next);
+        return wasEmpty;
+    }
+    std::optional<ArtworkRequest> take()
+    {
+        const std::lock_guard lock(mutex);
+        return std::exchange(request, std::nullopt);
+    }
+};
 
 namespace {
 
@@ -87,6 +110,7 @@ NowPlayingManager::NowPlayingManager(MediaAdapterEngine::Locations locations, pl
     : QObject(parent),
       locations_(std::move(locations)),
       workspace_(workspace),
+      waitingArtwork_(std::make_shared<WaitingArtwork>()),
       elapsedCapturedAt_(Scheduler::current().uptime())
 {
 }
@@ -205,6 +229,7 @@ void NowPlayingManager::clearArtwork()
     cachedArtworkToken_.reset();
     // A picture still decoding belongs to a state that no longer has one.
     ++artworkGeneration_;
+    waitingArtwork_->take();
 }
 
 void NowPlayingManager::applySource(const QJsonValue& bundleIdentifier, NowPlaying& record)
@@ -237,11 +262,22 @@ QString NowPlayingManager::displayName(const QString& applicationId, const platf
 
 void NowPlayingManager::decodeArtwork(const QString& base64)
 {
-    const quint64 generation = ++artworkGeneration_;
-    const qint64 token = static_cast<qint64>(qHash(base64));
+    ArtworkRequest request{base64, ++artworkGeneration_, static_cast<qint64>(qHash(base64))};
+    if (!waitingArtwork_->replace(std::move(request)))
+        return; // the decode already queued takes this newer picture
     background::run(
-        artworkQueue, this, [base64] { return decode(base64); },
-        [this, generation, token](const DecodedArtwork& decoded) { artworkDecoded(generation, token, decoded); });
+        artworkQueue, this,
+        [waiting = waitingArtwork_]() -> std::optional<std::pair<ArtworkRequest, DecodedArtwork>> {
+            auto next = waiting->take();
+            if (!next)
+                return std::nullopt;
+            DecodedArtwork decoded = decode(next->base64);
+            return std::pair{std::move(*next), std::move(decoded)};
+        },
+        [this](const std::optional<std::pair<ArtworkRequest, DecodedArtwork>>& result) {
+            if (result)
+                artworkDecoded(result->first, result->second);
+        });
 }
 
 NowPlayingManager::DecodedArtwork NowPlayingManager::decode(const QString& base64)
@@ -258,13 +294,13 @@ NowPlayingManager::DecodedArtwork NowPlayingManager::decode(const QString& base6
     return {image, accentColor(image)};
 }
 
-void NowPlayingManager::artworkDecoded(quint64 generation, qint64 token, const DecodedArtwork& decoded)
+void NowPlayingManager::artworkDecoded(const ArtworkRequest& request, const DecodedArtwork& decoded)
 {
-    if (generation != artworkGeneration_)
+    if (request.generation != artworkGeneration_)
         return; // overtaken by a newer picture
     cachedArtwork_ = decoded.image;
     cachedAccent_ = decoded.accent;
-    cachedArtworkToken_ = decoded.image ? std::optional<qint64>(token) : std::nullopt;
+    cachedArtworkToken_ = decoded.image ? std::optional<qint64>(request.token) : std::nullopt;
     current_.artwork = cachedArtwork_;
     current_.accent = cachedAccent_;
     current_.artworkToken = cachedArtworkToken_;

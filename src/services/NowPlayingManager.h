@@ -82,6 +82,13 @@ private:
         std::optional<QImage> image;
         std::optional<QColor> accent;
     };
+    struct ArtworkRequest {
+        QString base64;
+        quint64 generation = 0;
+        qint64 token = 0;
+    };
+    // The one picture waiting for the artwork queue, shared with it.
+    struct WaitingArtwork;
 
     void probed(std::unique_ptr<MediaAdapterEngine> engine);
     void setAvailable(bool available);
@@ -90,7 +97,7 @@ private:
     void applySource(const QJsonValue& bundleIdentifier, NowPlaying& record);
     void cacheSource(const QString& bundleIdentifier);
     void decodeArtwork(const QString& base64);
-    void artworkDecoded(quint64 generation, qint64 token, const DecodedArtwork& decoded);
+    void artworkDecoded(const ArtworkRequest& request, const DecodedArtwork& decoded);
     static DecodedArtwork decode(const QString& base64);
 
     MediaAdapterEngine::Locations locations_;
@@ -110,6 +117,7 @@ private:
     QString cachedSourceName_; // the application's display name, looked up with its icon
     std::optional<QImage> cachedSourceIcon_;
     quint64 artworkGeneration_ = 0;
+    std::shared_ptr<WaitingArtwork> waitingArtwork_;
 
     double elapsedBase_ = 0;
     double elapsedCapturedAt_ = 0; // the scheduler's uptime when the position was taken

@@ -21,9 +21,17 @@ constexpr double tickInterval = 0.25;
 const QString runningKind = ActivityCatalog::kind(ActivityCatalog::Entry::countdownRunning);
 const QString finishedKind = ActivityCatalog::kind(ActivityCatalog::Entry::countdownFinished);
 
+// The end is re-labelled when the wall clock has moved this far from the countdown's own measure.
+constexpr double relabelThreshold = 1;
+
 QDateTime now()
 {
     return Scheduler::current().now();
+}
+
+double uptime()
+{
+    return Scheduler::current().uptime();
 }
 
 } // namespace
@@ -50,7 +58,7 @@ void TimerModel::start(double seconds)
         return;
     setLastDuration(seconds);
     setFinishedAt(std::nullopt);
-    setState(CountdownState{addingSeconds(now(), seconds), std::nullopt, seconds});
+    setState(CountdownState::running(seconds, seconds, now(), uptime()));
     startTicking();
     publishActivity();
     platform::get<platform::Haptics>().perform(platform::HapticPattern::alignment, platform::HapticTiming::drawCompleted);
@@ -58,14 +66,14 @@ void TimerModel::start(double seconds)
 
 void TimerModel::pause()
 {
-    setState(state_.paused(now()));
+    setState(state_.paused(uptime()));
     publishActivity();
 }
 
 void TimerModel::resume()
 {
     if (state_.pausedRemaining)
-        setState(CountdownState{addingSeconds(now(), *state_.pausedRemaining), std::nullopt, state_.total});
+        setState(CountdownState::running(*state_.pausedRemaining, state_.total, now(), uptime()));
     startTicking();
     publishActivity();
 }
@@ -76,8 +84,10 @@ void TimerModel::extend(double seconds)
         return;
     CountdownState longer = state_;
     longer.total += seconds;
-    if (longer.deadline)
+    if (longer.deadline) {
         longer.deadline = addingSeconds(*longer.deadline, seconds);
+        *longer.endsAt += seconds;
+    }
     if (longer.pausedRemaining)
         *longer.pausedRemaining += seconds;
     setState(longer);
@@ -116,8 +126,24 @@ void TimerModel::tick()
         ticker_.stop();
         return;
     }
-    if (now() >= *state_.deadline)
+    const double left = state_.remaining(uptime());
+    if (left <= 0) {
         fire();
+        return;
+    }
+    relabel(left);
+}
+
+// After the wall clock was set, the end it shows moves with it; how long is left does not.
+void TimerModel::relabel(double left)
+{
+    const QDateTime moment = now();
+    if (std::abs(secondsBetween(moment, *state_.deadline) - left) < relabelThreshold)
+        return;
+    CountdownState relabelled = state_;
+    relabelled.deadline = addingSeconds(moment, left);
+    setState(relabelled);
+    publishActivity();
 }
 
 void TimerModel::fire()
@@ -143,7 +169,7 @@ void TimerModel::publishActivity()
         center_->clearResident(runningKind);
         return;
     }
-    const QString clockText = CountdownState::clock(state_.remaining(now()));
+    const QString clockText = CountdownState::clock(state_.remaining(uptime()));
     const LiveActivity activity = state_.deadline
         ? ActivityCatalog::makeCountdown(clockText, "timer"_sym, LiveActivity::Trailing::countdown(*state_.deadline))
         : ActivityCatalog::makeCountdown(clockText, "pause.fill"_sym, LiveActivity::Trailing::text(clockText));

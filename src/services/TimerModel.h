@@ -66,6 +66,7 @@ private:
 
     void startTicking();
     void tick();
+    void relabel(double left);
     void fire();
     void publishActivity();
 

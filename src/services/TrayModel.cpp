@@ -43,28 +43,27 @@ TrayModel::TrayModel(QObject* parent) : QObject(parent)
     restore();
 }
 
-void TrayModel::setItems(const QList<TrayItem>& items)
-{
-    if (items_ == items)
-        return;
-    items_ = items;
-    Q_EMIT itemsChanged(items_);
-}
-
+// The shelf changes in place and is looked up by URL, so restoring or updating thousands of files
+// stays linear.
 void TrayModel::add(const QList<QUrl>& urls)
 {
     bool added = false;
     for (const QUrl& url : urls) {
-        if (std::any_of(items_.cbegin(), items_.cend(), [&](const TrayItem& item) { return item.url == url; }))
+        if (positions_.contains(url))
             continue;
-        QList<TrayItem> longer = items_;
-        longer.append(TrayItem{QUuid::createUuid(), url, std::nullopt});
-        setItems(longer);
+        append(url);
         added = true;
         generateThumbnail(url, [this, url](const QImage& thumbnail) { setThumbnail(url, thumbnail); });
     }
     if (added)
         save();
+}
+
+void TrayModel::append(const QUrl& url)
+{
+    positions_.insert(url, items_.size());
+    items_.append(TrayItem{QUuid::createUuid(), url, std::nullopt});
+    Q_EMIT itemsChanged(items_);
 }
 
 // A thumbnail that lands after its file left the shelf is dropped; an empty one (no icon either)
@@ -73,26 +72,38 @@ void TrayModel::setThumbnail(const QUrl& url, const QImage& thumbnail)
 {
     if (thumbnail.isNull())
         return;
-    const auto found = std::find_if(items_.cbegin(), items_.cend(), [&](const TrayItem& item) { return item.url == url; });
-    if (found == items_.cend())
+    const auto found = positions_.constFind(url);
+    if (found == positions_.cend())
         return;
-    QList<TrayItem> updated = items_;
-    updated[found - items_.cbegin()].thumbnail = thumbnail;
-    setItems(updated);
+    items_[*found].thumbnail = thumbnail;
+    Q_EMIT itemsChanged(items_);
 }
 
 void TrayModel::remove(const TrayItem& item)
 {
-    QList<TrayItem> remaining = items_;
-    remaining.removeIf([&](const TrayItem& parked) { return parked.id == item.id; });
-    setItems(remaining);
+    if (items_.removeIf([&](const TrayItem& parked) { return parked.id == item.id; }) > 0) {
+        reindex();
+        Q_EMIT itemsChanged(items_);
+    }
     save();
 }
 
 void TrayModel::clear()
 {
-    setItems({});
+    heldBack_.clear();
+    if (!items_.isEmpty()) {
+        items_.clear();
+        positions_.clear();
+        Q_EMIT itemsChanged(items_);
+    }
     save();
+}
+
+void TrayModel::reindex()
+{
+    positions_.clear();
+    for (qsizetype i = 0; i < items_.size(); ++i)
+        positions_.insert(items_.at(i).url, i);
 }
 
 QList<QUrl> TrayModel::droppedFiles(const QMimeData& drop)
@@ -119,6 +130,8 @@ void TrayModel::save()
         if (const std::optional<QByteArray> bookmark = bookmarks.bookmark(item.url))
             stored.append(*bookmark);
     }
+    for (const QByteArray& bookmark : std::as_const(heldBack_))
+        stored.append(bookmark);
     UserDefaults::standard().setObject(storeKey, stored);
 }
 
@@ -129,12 +142,14 @@ void TrayModel::restore()
     if (!stored)
         return;
     const platform::FileBookmarks& bookmarks = platform::get<platform::FileBookmarks>();
+    const qsizetype restored = std::min(stored->size(), maxRestoredEntries);
     QList<QUrl> urls;
-    for (const QByteArray& bookmark : *stored) {
-        const std::optional<QUrl> url = bookmarks.resolve(bookmark);
+    for (qsizetype i = 0; i < restored; ++i) {
+        const std::optional<QUrl> url = bookmarks.resolve(stored->at(i));
         if (url && existsAt(*url))
             urls.append(*url);
     }
+    heldBack_ = stored->mid(restored);
     add(urls);
 }
 

@@ -2,6 +2,7 @@
 
 #include "services/TrayItem.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -25,6 +26,9 @@ public:
     // Thumbnails are asked for at this size in logical pixels, at this many device pixels per pixel.
     static constexpr double thumbnailSide = 80;
     static constexpr double thumbnailScale = 2;
+    // A launch restores at most this many stored entries; the ones after them are kept in the store
+    // as they are (written after the shelf's own) until the shelf is emptied, so no file is lost.
+    static constexpr qsizetype maxRestoredEntries = 1000;
 
     // On the standard user defaults; restores the files stored there that still exist.
     explicit TrayModel(QObject* parent = nullptr);
@@ -48,13 +52,16 @@ Q_SIGNALS:
     void itemsChanged(const QList<quorvel::TrayItem>& items);
 
 private:
-    void setItems(const QList<TrayItem>& items);
+    void append(const QUrl& url);
+    void reindex();
     void save();
     void restore();
     void generateThumbnail(const QUrl& url, std::function<void(const QImage&)> completion);
     void setThumbnail(const QUrl& url, const QImage& thumbnail);
 
     QList<TrayItem> items_;
+    QHash<QUrl, qsizetype> positions_; // each item's index in items_, by URL
+    QList<QByteArray> heldBack_;       // stored entries beyond what a launch restores
 };
 
 } // namespace quorvel

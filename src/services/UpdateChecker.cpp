@@ -36,16 +36,18 @@ QString versionFromTag(const QString& tag)
     return tag.startsWith(QLatin1Char('v')) ? tag.mid(1) : tag;
 }
 
-// The page we open in the browser comes from the reply, so it is taken only when it is an https web
-// address; anything else (plain http, a local file, a script) falls back to the releases page.
+// The page we open in the browser comes from the reply, so it is taken only when it is an https page
+// on the releases page's own host, with no user part or other port that could point elsewhere;
+// anything else (another host, plain http, a local file, a script) falls back to the releases page.
 QUrl pageFrom(const QJsonValue& htmlUrl)
 {
+    const QUrl fallback = UpdateChecker::releasesPage();
     if (!htmlUrl.isString())
-        return UpdateChecker::releasesPage();
+        return fallback;
     const QUrl page(htmlUrl.toString(), QUrl::StrictMode);
-    if (!page.isValid() || page.scheme() != QLatin1String("https") || page.host().isEmpty())
-        return UpdateChecker::releasesPage();
-    return page;
+    const bool onReleaseHost = page.isValid() && page.scheme() == fallback.scheme() && page.host() == fallback.host()
+        && page.userInfo().isEmpty() && page.port(443) == 443;
+    return onReleaseHost ? page : fallback;
 }
 } // namespace
 

@@ -15,6 +15,7 @@ public:
         std::optional<QString> text;
         QList<QUrl> fileUrls;
         std::optional<QByteArray> png;
+        std::optional<platform::PasteboardImage> image; // an image offered in another form than PNG
         bool operator==(const Content&) const = default;
     };
 
@@ -22,7 +23,14 @@ public:
     QStringList types() const override { return content.types; }
     QList<QUrl> fileUrls() const override { return content.fileUrls; }
     std::optional<QString> text() const override { return content.text; }
-    std::optional<QByteArray> imagePngData() const override { return content.png; }
+    std::optional<platform::PasteboardImage> image() const override
+    {
+        if (content.png)
+            return platform::PasteboardImage{*content.png, "png", {}};
+        if (content.image)
+            return *content.image;
+        return std::nullopt;
+    }
 
     void clearContents() override
     {
@@ -49,18 +57,22 @@ public:
     // Another program copies. `markers` adds types such as pasteboardType::concealed.
     void copyText(const QString& text, const QStringList& markers = {})
     {
-        copy(Content{QStringList{platform::pasteboardType::text} + markers, text, {}, std::nullopt});
+        copy(Content{QStringList{platform::pasteboardType::text} + markers, text, {}, std::nullopt, std::nullopt});
     }
     void copyFiles(const QList<QUrl>& urls, const QString& nameAsText = QString())
     {
-        Content copied{{platform::pasteboardType::fileUrls}, std::nullopt, urls, std::nullopt};
+        Content copied{{platform::pasteboardType::fileUrls}, std::nullopt, urls, std::nullopt, std::nullopt};
         if (!nameAsText.isEmpty()) {
             copied.types.append(platform::pasteboardType::text);
             copied.text = nameAsText;
         }
         copy(copied);
     }
-    void copyImage(const QByteArray& png) { copy(Content{{platform::pasteboardType::png}, std::nullopt, {}, png}); }
+    void copyImage(const QByteArray& png) { copy(Content{{platform::pasteboardType::png}, std::nullopt, {}, png, std::nullopt}); }
+    void copyImage(const platform::PasteboardImage& image)
+    {
+        copy(Content{{QStringLiteral("image/x-other")}, std::nullopt, {}, std::nullopt, image});
+    }
     void copy(const Content& copied)
     {
         content = copied;

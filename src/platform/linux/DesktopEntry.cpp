@@ -26,16 +26,38 @@ QStringList environmentPaths(const char* variable, const QString& fallback)
     return paths;
 }
 
-// Candidate relative paths for an id: "a-b-c" may be "a-b-c.desktop", "a/b-c.desktop", "a/b/c.desktop".
-QStringList relativeCandidates(const QString& id)
+// Longer than a file name may be on Linux, an id names no installed entry; the bound also keeps the
+// lookup small whatever a player sends.
+constexpr qsizetype maxIdLength = 255;
+
+// A relative path stays inside its folder only if no segment is empty, "." or "..".
+bool staysInside(const QString& relativePath)
 {
-    QStringList candidates{id + QStringLiteral(".desktop")};
-    QString path = id;
-    for (qsizetype dash = path.indexOf(QLatin1Char('-')); dash > 0; dash = path.indexOf(QLatin1Char('-'), dash + 1)) {
-        path[dash] = QLatin1Char('/');
-        candidates.append(path + QStringLiteral(".desktop"));
+    for (const QStringView segment : QStringView(relativePath).split(QLatin1Char('/'))) {
+        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+            return false;
     }
-    return candidates;
+    return true;
+}
+
+// Finds `id` in one folder: "a-b-c" may be "a-b-c.desktop", "a/b-c.desktop" or "a/b/c.desktop". Each
+// dash turned into a slash needs the folder before it, so the walk stops at the first missing one.
+std::optional<QString> findIn(const QString& dir, const QString& id)
+{
+    QString relative = id;
+    qsizetype dash = 0;
+    while (true) {
+        const QString path = dir + QLatin1Char('/') + relative + QStringLiteral(".desktop");
+        if (staysInside(relative) && QFileInfo(path).isFile())
+            return path;
+        dash = relative.indexOf(QLatin1Char('-'), dash + 1);
+        if (dash < 0)
+            return std::nullopt;
+        relative[dash] = QLatin1Char('/');
+        const QString folder = relative.left(dash);
+        if (!staysInside(folder) || !QFileInfo(dir + QLatin1Char('/') + folder).isDir())
+            return std::nullopt;
+    }
 }
 
 // Locale keys in order of preference: "de_AT", "de".
@@ -136,15 +158,11 @@ std::optional<DesktopEntry> DesktopEntry::find(const QString& applicationId)
     if (id.endsWith(QLatin1String(".desktop")))
         id.chop(8);
     // An id is a file name, never a path: "../x" must not reach outside the applications folders.
-    if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.startsWith(QLatin1Char('.')))
+    if (id.isEmpty() || id.size() > maxIdLength || id.contains(QLatin1Char('/')) || id.startsWith(QLatin1Char('.')))
         return std::nullopt;
-    const QStringList candidates = relativeCandidates(id);
     for (const QString& dir : applicationDirectories()) {
-        for (const QString& candidate : candidates) {
-            const QString path = dir + QLatin1Char('/') + candidate;
-            if (QFileInfo(path).isFile())
-                return read(path); // the first match shadows later folders, hidden or not
-        }
+        if (const auto path = findIn(dir, id))
+            return read(*path); // the first match shadows later folders, hidden or not
     }
     return std::nullopt;
 }

@@ -1,9 +1,9 @@
 #include "platform/linux/QtPasteboard.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
 
 #include <algorithm>
@@ -72,27 +72,32 @@ std::optional<QString> QtPasteboard::text() const
     return data->text();
 }
 
-// PNG as offered; another image format is converted (it is decoded once for that).
-std::optional<QByteArray> QtPasteboard::imagePngData() const
+// PNG as offered, else the first other image format the reader knows; an image another part of this
+// process put on the clipboard comes decoded already.
+std::optional<PasteboardImage> QtPasteboard::image() const
 {
     const QMimeData* data = content();
     if (!data)
         return std::nullopt;
     if (data->hasFormat(pasteboardType::png)) {
         const QByteArray png = data->data(pasteboardType::png);
-        return png.isEmpty() ? std::nullopt : std::optional<QByteArray>(png);
+        return png.isEmpty() ? std::nullopt : std::optional<PasteboardImage>(PasteboardImage{png, "png", {}});
+    }
+    const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+    for (const QString& format : data->formats()) {
+        if (!format.startsWith(QLatin1String("image/")) || !readable.contains(format.toLatin1()))
+            continue;
+        const QByteArray bytes = data->data(format);
+        const QList<QByteArray> names = QImageReader::imageFormatsForMimeType(format.toLatin1());
+        if (!bytes.isEmpty() && !names.isEmpty())
+            return PasteboardImage{bytes, names.first(), {}};
     }
     if (!data->hasImage())
         return std::nullopt;
     const QImage image = qvariant_cast<QImage>(data->imageData());
     if (image.isNull())
         return std::nullopt;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return std::nullopt;
-    return png;
+    return PasteboardImage{{}, {}, image};
 }
 
 void QtPasteboard::clearContents()

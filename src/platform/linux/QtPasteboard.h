@@ -28,7 +28,7 @@ public:
     QStringList types() const override;
     QList<QUrl> fileUrls() const override;
     std::optional<QString> text() const override;
-    std::optional<QByteArray> imagePngData() const override;
+    std::optional<PasteboardImage> image() const override;
 
     // Writes add to what this program put on the clipboard since it last emptied it.
     void clearContents() override;

@@ -26,6 +26,22 @@ QByteArray png(int width, int height)
     return bytes;
 }
 
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage picture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image;
+}
+
 QList<QUrl> files(int count)
 {
     QList<QUrl> urls;
@@ -41,6 +57,8 @@ QString textOf(const ClipItem& item)
 
 } // namespace
 
+Q_DECLARE_METATYPE(quorvel::platform::PasteboardImage)
+
 class ClipboardManagerTest : public QObject {
     Q_OBJECT
 
@@ -50,7 +68,12 @@ class ClipboardManagerTest : public QObject {
     std::unique_ptr<ClipboardManager> manager;
 
     const QList<ClipItem>& items() const { return manager->history().items; }
-    void poll() { clock->advance(ClipboardManager::pollInterval); }
+    // A poll, then whatever it handed to the background (image decoding) and its landing.
+    void poll()
+    {
+        clock->advance(ClipboardManager::pollInterval);
+        clock->drainBackground();
+    }
 
 private Q_SLOTS:
     void init()
@@ -175,6 +198,97 @@ private Q_SLOTS:
         poll();
         QCOMPARE(items().size(), 1);
         QCOMPARE(items().first().kind().thumbnail()->size(), QSize(30, 20));
+    }
+
+    void textsBeyondTheLimitAreNotRecorded()
+    {
+        pasteboard->copyText(QString(ClipboardManager::maximumTextLength + 1, QLatin1Char('x')));
+        poll();
+        QVERIFY(items().isEmpty());
+        pasteboard->copyText(QString(ClipboardManager::maximumTextLength, QLatin1Char('y')));
+        poll();
+        QCOMPARE(items().size(), 1);
+        QCOMPARE(textOf(items().first()).size(), ClipboardManager::maximumTextLength);
+    }
+
+    // Decoding and converting happen off the main thread: the poll only checks sizes and hands over.
+    void imagesInOtherFormsAreConvertedInTheBackground_data()
+    {
+        QTest::addColumn<platform::PasteboardImage>("offered");
+        QTest::newRow("BMP bytes") << platform::PasteboardImage{encoded(picture(200, 100), "BMP"), "bmp", {}};
+        QTest::newRow("an image in memory") << platform::PasteboardImage{{}, {}, picture(200, 100)};
+        QTest::newRow("PNG bytes") << platform::PasteboardImage{encoded(picture(200, 100), "PNG"), "png", {}};
+    }
+
+    void imagesInOtherFormsAreConvertedInTheBackground()
+    {
+        QFETCH(platform::PasteboardImage, offered);
+        pasteboard->copyImage(offered);
+        clock->advance(ClipboardManager::pollInterval);
+        QVERIFY(items().isEmpty());
+        QCOMPARE(clock->backgroundCount(), 1);
+        clock->drainBackground();
+        QCOMPARE(items().size(), 1);
+        const QByteArray* png = items().first().kind().pngData();
+        QVERIFY(png);
+        QCOMPARE(QImage::fromData(*png, "PNG").size(), QSize(200, 100));
+        QCOMPARE(QImage::fromData(*png, "PNG").pixelColor(5, 5), QColor(Qt::darkCyan));
+        QCOMPARE(items().first().kind().thumbnail()->size(), QSize(160, 80));
+    }
+
+    void oversizedImagesAreRefusedBeforeAnyDecoding_data()
+    {
+        QTest::addColumn<platform::PasteboardImage>("offered");
+        const int wide = ClipboardManager::maximumImageSide + 1;
+        QTest::newRow("BMP wider than the limit") << platform::PasteboardImage{encoded(picture(wide, 1), "BMP"), "bmp", {}};
+        QTest::newRow("PNG taller than the limit") << platform::PasteboardImage{encoded(picture(1, wide), "PNG"), "png", {}};
+        QTest::newRow("image in memory wider than the limit") << platform::PasteboardImage{{}, {}, picture(wide, 1)};
+        QTest::newRow("bytes of no image") << platform::PasteboardImage{QByteArray("not an image"), "bmp", {}};
+        QByteArray huge = encoded(picture(4, 4), "BMP");
+        huge.append(ClipboardManager::maximumOfferedImageBytes, '\0');
+        QTest::newRow("BMP beyond the byte limit") << platform::PasteboardImage{huge, "bmp", {}};
+    }
+
+    void oversizedImagesAreRefusedBeforeAnyDecoding()
+    {
+        QFETCH(platform::PasteboardImage, offered);
+        pasteboard->copyImage(offered);
+        clock->advance(ClipboardManager::pollInterval);
+        QCOMPARE(clock->backgroundCount(), 0);
+        clock->drainBackground();
+        QVERIFY(items().isEmpty());
+    }
+
+    void imagesCopiedFasterThanTheyConvertAreBounded()
+    {
+        for (int i = 1; i <= 5; ++i) {
+            pasteboard->copyImage(png(10 + i, 10));
+            clock->advance(ClipboardManager::pollInterval);
+        }
+        QCOMPARE(clock->backgroundCount(), ClipboardManager::maximumImagesInFlight);
+        clock->drainBackground();
+        QCOMPARE(items().size(), ClipboardManager::maximumImagesInFlight);
+
+        pasteboard->copyImage(png(40, 10)); // the ones in flight have landed: room again
+        poll();
+        QCOMPARE(items().first().kind().thumbnail()->width(), 40);
+    }
+
+    void anImageLandingAfterTheHistoryWasClearedOrStoppedIsDropped()
+    {
+        pasteboard->copyText(QStringLiteral("cleared"));
+        poll();
+        pasteboard->copyImage(png(30, 20));
+        clock->advance(ClipboardManager::pollInterval);
+        manager->setHistory({});
+        clock->drainBackground();
+        QVERIFY(items().isEmpty());
+
+        pasteboard->copyImage(png(31, 20));
+        clock->advance(ClipboardManager::pollInterval);
+        manager->stop();
+        clock->drainBackground();
+        QVERIFY(items().isEmpty());
     }
 
     void copyingBackLeavesTheHistoryAsItIsAndTaps()

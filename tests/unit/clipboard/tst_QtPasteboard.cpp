@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
@@ -106,22 +107,55 @@ private Q_SLOTS:
         QVERIFY(pasteboard.fileUrls().isEmpty());
     }
 
-    void imagesComeAsPngBytes()
+    void imagesComeAsOfferedWithoutDecoding()
     {
         QtPasteboard pasteboard;
         const QByteArray offered = png(30, 20);
         copyElsewhere({{platform::pasteboardType::png, offered}});
-        QCOMPARE(pasteboard.imagePngData(), std::optional<QByteArray>(offered)); // passed through, not re-encoded
+        QCOMPARE(pasteboard.image(), std::optional<platform::PasteboardImage>({offered, "png", {}})); // passed through
 
         QImage picture(12, 7, QImage::Format_RGB32);
         picture.fill(Qt::red);
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "BMP");
+        copyElsewhere({{QStringLiteral("image/bmp"), bmp}});
+        QCOMPARE(pasteboard.image(), std::optional<platform::PasteboardImage>({bmp, "bmp", {}}));
+
         clipboard().setImage(picture);
-        const std::optional<QByteArray> converted = pasteboard.imagePngData();
-        QVERIFY(converted);
-        QCOMPARE(QImage::fromData(*converted, "PNG").size(), QSize(12, 7));
+        const std::optional<platform::PasteboardImage> inMemory = pasteboard.image();
+        QVERIFY(inMemory);
+        QVERIFY(inMemory->encoded.isEmpty());
+        QCOMPARE(inMemory->decoded.size(), QSize(12, 7));
 
         clipboard().setText(QStringLiteral("no picture"));
-        QVERIFY(!pasteboard.imagePngData());
+        QVERIFY(!pasteboard.image());
+    }
+
+    // A large picture copied: the poll stays short (converting 8192 by 8192 pixels to PNG once
+    // held the main thread for 3 s) and the image is recorded once the background is done.
+    void aLargeImageIsConvertedOffThePoll()
+    {
+        test::VirtualScheduler clock;
+        platform::install<platform::Pasteboard>(std::make_unique<QtPasteboard>());
+        ClipboardManager manager;
+        manager.start();
+        QImage large(2000, 2000, QImage::Format_RGB32);
+        for (int y = 0; y < large.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(large.scanLine(y));
+            for (int x = 0; x < large.width(); ++x)
+                line[x] = qRgb(x * 7 + y, x ^ y, y * 13);
+        }
+        clipboard().setImage(large);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        clock.advance(ClipboardManager::pollInterval);
+        QVERIFY2(elapsed.elapsed() < 100, qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
+        QVERIFY(manager.history().items.isEmpty());
+        clock.drainBackground();
+        QCOMPARE(manager.history().items.size(), 1);
+        QCOMPARE(manager.history().items.first().kind().thumbnail()->size(), QSize(160, 160));
     }
 
     void writingBackCountsOnceAndIsReadableByOthers()

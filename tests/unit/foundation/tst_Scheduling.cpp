@@ -1,3 +1,4 @@
+#include "foundation/Background.h"
 #include "foundation/DelayedTask.h"
 #include "foundation/MainQueue.h"
 #include "foundation/RepeatingTimer.h"
@@ -100,6 +101,43 @@ private Q_SLOTS:
         QVERIFY(!ran);
         clock.drainBackground();
         QVERIFY(ran);
+    }
+
+    void backgroundResultsFollowTheirContext_data()
+    {
+        QTest::addColumn<QString>("context"); // "none", "alive", "gone before work", "gone before done"
+        QTest::addColumn<bool>("workRuns");
+        QTest::addColumn<bool>("doneRuns");
+        QTest::newRow("no owner: both run") << "none" << true << true;
+        QTest::newRow("living owner") << "alive" << true << true;
+        QTest::newRow("owner gone before the work starts") << "gone before work" << false << false;
+        QTest::newRow("owner gone before the result") << "gone before done" << true << false;
+    }
+
+    void backgroundResultsFollowTheirContext()
+    {
+        QFETCH(QString, context);
+        QFETCH(bool, workRuns);
+        QFETCH(bool, doneRuns);
+        test::VirtualScheduler clock;
+        auto owner = std::make_unique<QObject>();
+        bool worked = false;
+        int result = 0;
+        QObject* const owned = context == QLatin1String("none") ? nullptr : owner.get();
+        background::run(
+            QString(), owned,
+            [&] {
+                worked = true;
+                if (context == QLatin1String("gone before done"))
+                    owner.reset(); // the owner dies while its work runs
+                return 7;
+            },
+            [&](int value) { result = value; });
+        if (context == QLatin1String("gone before work"))
+            owner.reset();
+        clock.drainBackground();
+        QCOMPARE(worked, workRuns);
+        QCOMPARE(result, doneRuns ? 7 : 0);
     }
 
     void eventLoopSchedulerRunsOnTheRealLoop()

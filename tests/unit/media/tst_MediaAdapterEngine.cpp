@@ -13,10 +13,14 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 
 #include <cmath>
 #include <limits>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace quorvel;
 using test::AdapterFixture;
@@ -249,6 +253,56 @@ private Q_SLOTS:
                  QStringList{"Quorvel: Now Playing unavailable — could not launch /usr/bin/perl: No such file or directory"});
     }
 
+    // The sweep once ran `pkill -f Quorvel/MediaRemoteAdapter.framework` over every process. Now it
+    // runs for real against a stale stream and three look-alikes; only the stream may end.
+    void theSweepEndsOnlyThisUsersStaleStream()
+    {
+        test::VirtualScheduler clock;
+        auto* launcher = installRecordingLauncher();
+        AdapterFixture fixture;
+        fixture.writeScript(QStringLiteral("exit 0;"), QStringLiteral("sleep 60;"));
+        fixture.writeLibrary("library");
+        const auto engine = probe(clock, fixture.locations()).engine;
+        QVERIFY(engine);
+        engine->start();
+        engine->stop(); // the sweep still runs, the stream does not follow it
+        clock.drainBackground();
+        QCOMPARE(launcher->sweeps.size(), 1);
+        QVERIFY(launcher->starts.isEmpty());
+        const QStringList sweep = launcher->sweeps.first().arguments;
+        QCOMPARE(sweep.mid(0, 3), (QStringList{"-U", QString::number(::getuid()), "-f"}));
+
+        const QString framework = engine->frameworkPath();
+        const QStringList stream{"stream", "--no-diff", "--debounce=150"};
+        QString lookalikeScript = fixture.scriptPath();
+        lookalikeScript.replace(QStringLiteral(".pl"), QStringLiteral("Xpl")); // where an unescaped dot matched
+        QVERIFY(QFile::copy(fixture.scriptPath(), lookalikeScript));
+        const QList<QStringList> commandLines{
+            QStringList{fixture.scriptPath(), framework} + stream,
+            QStringList{lookalikeScript, framework} + stream,
+            QStringList{fixture.scriptPath(), framework} + stream + QStringList{"--extra"},
+            QStringList{"-e", "sleep 60", framework + QStringLiteral("/notes.log")},
+        };
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (const QStringList& arguments : commandLines) {
+            processes.push_back(std::make_unique<QProcess>());
+            processes.back()->start(perl, arguments);
+            QVERIFY(processes.back()->waitForStarted());
+        }
+
+        platform::ProcessRequest request;
+        request.program = launcher->sweeps.first().program;
+        request.arguments = sweep;
+        QCOMPARE(launcher->real.run(request).exitStatus, 0);
+        QVERIFY(processes.front()->waitForFinished(5000));
+        for (std::size_t i = 1; i < processes.size(); ++i)
+            QVERIFY2(processes.at(i)->state() == QProcess::Running, qPrintable(commandLines.at(int(i)).join(' ')));
+        for (const auto& process : processes) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
     void streamHandsOnDataStatesInOrderAcrossOddChunks()
     {
         test::VirtualScheduler clock;
@@ -262,7 +316,8 @@ private Q_SLOTS:
         QVERIFY(launcher->starts.isEmpty()); // the sweep comes first
         clock.drainBackground();
 
-        QCOMPARE(launcher->sweeps, (QList<Launch>{{"/usr/bin/pkill", {"-f", "Quorvel/MediaRemoteAdapter.framework"}}}));
+        QCOMPARE(launcher->sweeps.size(), 1);
+        QCOMPARE(launcher->sweeps.first().program, QStringLiteral("/usr/bin/pkill"));
         QCOMPARE(launcher->starts, (QList<Launch>{{perl,
                                                    {fixture.scriptPath(), engine->frameworkPath(), "stream", "--no-diff",
                                                     "--debounce=150"}}}));

@@ -332,9 +332,12 @@ private Q_SLOTS:
         QSignalSpy currentSpy(manager.get(), &NowPlayingManager::currentChanged);
 
         manager->apply(withArtwork(red));
+        // A player changing its picture faster than it decodes: only the newest waits.
+        for (int i = 0; i < 200; ++i)
+            manager->apply(withArtwork(pngBase64(solidImage(QColor(i, 0, 0)))));
         manager->apply(withArtwork(blue));
         QVERIFY(!manager->current().artwork); // nothing decoded yet
-        QCOMPARE(clock.backgroundCount(), 2);
+        QCOMPARE(clock.backgroundCount(), 1);
         clock.drainBackground();
 
         const NowPlaying current = manager->current();
@@ -346,6 +349,19 @@ private Q_SLOTS:
             const NowPlaying published = emitted.first().value<NowPlaying>();
             QVERIFY(!published.artwork || published.artwork->pixelColor(0, 0) == QColor(Qt::blue));
         }
+    }
+
+    void artworkDecodedAfterItsStateClearedIsNeverPublished()
+    {
+        test::VirtualScheduler clock;
+        auto manager = makeManager();
+        QSignalSpy currentSpy(manager.get(), &NowPlayingManager::currentChanged);
+        manager->apply(withArtwork(pngBase64(solidImage(Qt::red))));
+        manager->apply(payload(R"({"title":"Song"})"));
+        currentSpy.clear();
+        clock.drainBackground();
+        QCOMPARE(currentSpy.count(), 0);
+        QVERIFY(!manager->current().artwork);
     }
 
     void sameArtworkIsDecodedOnceAndKeptMeanwhile()

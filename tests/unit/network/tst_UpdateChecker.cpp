@@ -94,6 +94,19 @@ private Q_SLOTS:
         QTest::newRow("page that is not https")
             << test::CannedReply{200, releaseBody("v1.0.0", QStringLiteral("http://github.com/marlith/Quorvel/releases/tag/v1.0.0"))}
             << "0.9.0" << true << State::available("1.0.0", UpdateChecker::releasesPage()) << true;
+        QTest::newRow("page whose host hides behind a user part")
+            << test::CannedReply{200, releaseBody("v1.0.0", QStringLiteral("https://github.com@evil.example/"))} << "0.9.0" << true
+            << State::available("1.0.0", UpdateChecker::releasesPage()) << true;
+        QTest::newRow("page on another host")
+            << test::CannedReply{200, releaseBody("v1.0.0", QStringLiteral("https://github.com.evil.example/marlith/Quorvel/releases"))}
+            << "0.9.0" << true << State::available("1.0.0", UpdateChecker::releasesPage()) << true;
+        QTest::newRow("page on another port")
+            << test::CannedReply{200, releaseBody("v1.0.0", QStringLiteral("https://github.com:8443/marlith/Quorvel/releases"))}
+            << "0.9.0" << true << State::available("1.0.0", UpdateChecker::releasesPage()) << true;
+        QTest::newRow("page on the host in capitals")
+            << test::CannedReply{200, releaseBody("v1.0.0", QStringLiteral("https://GitHub.com/marlith/Quorvel/releases/tag/v1.0.0"))}
+            << "0.9.0" << true
+            << State::available("1.0.0", QUrl(QStringLiteral("https://github.com/marlith/Quorvel/releases/tag/v1.0.0"))) << true;
         QTest::newRow("page that is a script")
             << test::CannedReply{200, releaseBody("v1.0.0", QStringLiteral("javascript:alert(1)"))} << "0.9.0" << true
             << State::available("1.0.0", UpdateChecker::releasesPage()) << true;

@@ -3,6 +3,7 @@
 #include "support/TestRegistry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLocale>
@@ -81,6 +82,9 @@ private Q_SLOTS:
         writeEntry(QStringLiteral("system"), QStringLiteral("nameless.desktop"), "[Desktop Entry]\nType=Application\n");
         writeEntry(QStringLiteral("system"), QStringLiteral("actions-only.desktop"), "[Desktop Action play]\nName=Play\n");
         writeEntry(QStringLiteral("system"), QStringLiteral("escape.desktop"), "[Desktop Entry]\nName=Outside\n");
+        // Reachable only by climbing out of the applications folder through "sub".
+        writeEntry(QStringLiteral("system"), QStringLiteral("sub/inside.desktop"), "[Desktop Entry]\nName=Inside\n");
+        writeEntry(QStringLiteral("system"), QStringLiteral("../x/evil.desktop"), "[Desktop Entry]\nName=Evil\n");
     }
 
     void cleanupTestCase()
@@ -105,6 +109,10 @@ private Q_SLOTS:
         QTest::newRow("not installed") << "org.example.Missing" << "en_US" << QString();
         QTest::newRow("a path is no id") << "../system/applications/escape" << "en_US" << QString();
         QTest::newRow("empty id") << "" << "en_US" << QString();
+        QTest::newRow("dashes climb out of the folder") << "sub-..-..-x-evil" << "en_US" << QString();
+        QTest::newRow("dashes for a dot folder") << "sub-.-inside" << "en_US" << QString();
+        QTest::newRow("empty segment") << "sub--inside" << "en_US" << QString();
+        QTest::newRow("subfolder entry") << "sub-inside" << "en_US" << "Inside";
     }
 
     void applicationNamesComeFromTheFirstMatchingEntry()
@@ -142,6 +150,24 @@ private Q_SLOTS:
         QVERIFY(entry);
         QCOMPARE(entry->path, applications(QStringLiteral("local")) + QStringLiteral("/kde/tuner.desktop"));
         QVERIFY(entry->iconName.isEmpty());
+    }
+
+    // A player may send an id of many megabytes; looking it up must neither grow with it nor exhaust memory.
+    void hugeIdsAreRefusedCheaply_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("128 KiB of dashes") << QString(128 * 1024, QLatin1Char('-'));
+        QTest::newRow("32 KiB of dashed words") << QStringLiteral("sub-").repeated(8 * 1024);
+        QTest::newRow("longest id, all subfolders") << QStringLiteral("sub-").repeated(63) + QStringLiteral("abc");
+    }
+
+    void hugeIdsAreRefusedCheaply()
+    {
+        QFETCH(QString, id);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QVERIFY(!DesktopEntry::find(id));
+        QVERIFY2(elapsed.elapsed() < 100, qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
     }
 
     void everyFileHasAnIcon_data()

@@ -10,6 +10,7 @@
 #include "support/TestRegistry.h"
 #include "support/VirtualScheduler.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QPixmap>
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 using namespace quorvel;
 
@@ -258,6 +260,60 @@ private Q_SLOTS:
         dropAndLand(tray, {unstorable, kept});
         QCOMPARE(urlsOf(tray.items()), (QList<QUrl>{unstorable, kept}));
         QCOMPARE(stored(), QVariant(QVariantList{test::SimulatedFileBookmarks::prefix() + kept.toEncoded()}));
+    }
+
+    // A shelf of thousands: parking, thumbnailing and removing stay linear (20 000 stored bookmarks
+    // once took 6.2 s to restore).
+    void thousandsOfFilesAreParkedThumbnailedAndRemovedQuickly()
+    {
+        platform::install<platform::FileBookmarks>(std::make_unique<test::SimulatedFileBookmarks>());
+        QList<QUrl> urls;
+        for (int i = 0; i < 20000; ++i)
+            urls.append(QUrl::fromLocalFile(dir->filePath(QStringLiteral("file%1.txt").arg(i))));
+        TrayModel tray;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        tray.add(urls);
+        tray.add(urls); // all parked already
+        const QImage thumbnail = picture(Qt::red);
+        for (const auto& pending : std::exchange(thumbnailer->pending, {}))
+            pending.done(thumbnail);
+        tray.remove(tray.items().at(10));
+        QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
+        QCOMPARE(tray.items().size(), 19999);
+        QCOMPARE(tray.items().at(10).url, urls.at(11));
+        QVERIFY(tray.items().at(19998).thumbnail);
+        QCOMPARE(tray.items().at(19998).url, urls.last());
+        QCOMPARE(stored().toList().size(), 19999);
+    }
+
+    // A launch restores only the first stored entries; the others stay stored, in order, behind them.
+    void aHugeStoredShelfIsRestoredInPartAndKeptWhole()
+    {
+        QVariantList entries;
+        QList<QUrl> restorable;
+        for (int i = 0; i < 20000; ++i) {
+            const QString name = QStringLiteral("file%1.txt").arg(i);
+            if (i < TrayModel::maxRestoredEntries && i % 2 == 0)
+                restorable.append(file(name));
+            entries.append(dir->filePath(name).toUtf8());
+        }
+        defaults->values.insert(TrayModel::storeKey, entries);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        TrayModel tray;
+        QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
+        QCOMPARE(urlsOf(tray.items()), restorable);
+
+        // The missing files among the restored entries are dropped; every later entry is kept.
+        const QVariantList kept = storedPaths(restorable) + entries.mid(TrayModel::maxRestoredEntries);
+        QCOMPARE(stored(), QVariant(kept));
+        const QUrl dropped = file("dropped.txt");
+        tray.add({dropped});
+        QCOMPARE(stored(), QVariant(storedPaths(restorable + QList<QUrl>{dropped}) + entries.mid(TrayModel::maxRestoredEntries)));
+
+        tray.clear();
+        QCOMPARE(stored(), QVariant(QVariantList()));
     }
 
     // The shelf as written to the real settings file, read back by a later launch.

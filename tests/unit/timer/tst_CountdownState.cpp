@@ -59,14 +59,18 @@ private Q_SLOTS:
     void pausingFreezesWhatIsLeftAndNeverGoesBelowZero()
     {
         const QDateTime start = QDateTime::fromSecsSinceEpoch(1'800'000'000);
-        const CountdownState running{start.addSecs(90), std::nullopt, 120};
-        const CountdownState paused = running.paused(start);
+        const CountdownState running = CountdownState::running(90, 120, start, 1000);
+        QCOMPARE(running, (CountdownState{start.addSecs(90), std::nullopt, 120, 1090.0}));
+        QCOMPARE(running.remaining(1030), 60.0);
+        const CountdownState paused = running.paused(1000);
         QCOMPARE(paused, (CountdownState{std::nullopt, 90.0, 120}));
         QVERIFY(!paused.isRunning());
         QVERIFY(!paused.isIdle());
-        QCOMPARE(running.paused(start.addSecs(100)).pausedRemaining, std::optional<double>(0.0));
-        QCOMPARE(paused.paused(start.addSecs(30)), paused);
-        QCOMPARE(CountdownState::idle.paused(start), CountdownState::idle);
+        QCOMPARE(running.paused(1100).pausedRemaining, std::optional<double>(0.0));
+        QCOMPARE(paused.paused(1030), paused);
+        QCOMPARE(paused.remaining(5000), 90.0);
+        QCOMPARE(CountdownState::idle.paused(1000), CountdownState::idle);
+        QCOMPARE(CountdownState::idle.remaining(1000), 0.0);
         QVERIFY(CountdownState::idle.isIdle());
     }
 };

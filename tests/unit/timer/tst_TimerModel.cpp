@@ -199,6 +199,40 @@ private Q_SLOTS:
         QCOMPARE(clock->pendingCount(), 0);
     }
 
+    // A 60 s countdown with the wall clock set back an hour once still had 3599 s left after 61 s; set
+    // forward, it ended after 10 s. Elapsed time decides, the wall clock only labels the end.
+    void movingTheWallClockNeitherStretchesNorShortensACountdown_data()
+    {
+        QTest::addColumn<int>("jump");
+        QTest::newRow("set back an hour") << -3600;
+        QTest::newRow("set forward an hour") << 3600;
+    }
+
+    void movingTheWallClockNeitherStretchesNorShortensACountdown()
+    {
+        QFETCH(int, jump);
+        TimerModel timer(center.get());
+        timer.start(60);
+        clock->advance(10);
+        clock->setNow(Scheduler::current().now().addSecs(jump));
+        clock->advance(0.25);
+        QVERIFY(timer.state().isRunning());
+        // The end as shown follows the clock, 49.75 s after its new reading.
+        QVERIFY(near(secondsUntil(*timer.state().deadline), 49.75));
+        QCOMPARE(center->resident()->trailing, LiveActivity::Trailing::countdown(*timer.state().deadline));
+
+        timer.pause();
+        clock->advance(100);
+        QVERIFY(near(*timer.state().pausedRemaining, 49.75));
+        timer.resume();
+        clock->advance(49.5);
+        QVERIFY(timer.state().isRunning());
+        clock->advance(0.5);
+        QVERIFY(timer.state().isIdle());
+        QVERIFY(timer.finishedAt());
+        QCOMPARE(sound->beeps, 1);
+    }
+
     void aLouderReadoutSwallowsTimesUpButTheTimerStillFinishes()
     {
         TimerModel timer(center.get());
