@@ -3,6 +3,7 @@
 #include "app/ApplicationVersion.h"
 #include "app/AuxiliaryWindow.h"
 #include "app/TerminationSignal.h"
+#include "design/FrostedWindowBackground.h"
 #include "foundation/MainQueue.h"
 #include "notch/NotchPanel.h"
 #include "notch/NotchViewModel.h"
@@ -14,6 +15,7 @@
 #include "platform/Screens.h"
 #include "preferences/AppSettings.h"
 #include "services/UpdateChecker.h"
+#include "settings/SettingsView.h"
 
 #include <QLoggingCategory>
 
@@ -95,10 +97,10 @@ void AppDelegate::applicationWillTerminate()
     qCInfo(lcApp) << "services torn down";
 }
 
-AuxiliaryWindow* AppDelegate::makeWindow(const QString& title, bool minimizable)
+AuxiliaryWindow* AppDelegate::makeWindow(const QString& title, bool minimizable, QWidget* content)
 {
-    // The windows' contents come with the settings and onboarding views.
-    auto* window = new AuxiliaryWindow(title, minimizable, new QWidget);
+    // The onboarding windows' contents come with the onboarding views.
+    auto* window = new AuxiliaryWindow(title, minimizable, content ? content : new QWidget);
     connect(window, &AuxiliaryWindow::willClose, this, [this, window] { windowWillClose(window); });
     return window;
 }
@@ -112,8 +114,20 @@ void AppDelegate::open(AuxiliaryWindow* window)
 
 void AppDelegate::showSettings()
 {
-    if (!settingsWindow_)
-        settingsWindow_ = makeWindow(QStringLiteral("Quorvel Settings"), true);
+    if (!settingsWindow_) {
+        QPointer<AppDelegate> self(this);
+        auto* view = new SettingsView(
+            SettingsView::Services::shared(),
+            [self] {
+                if (self && self->notchController_)
+                    self->notchController_->repositionOnActiveScreen();
+            },
+            [self] {
+                if (self)
+                    self->showWelcome();
+            });
+        settingsWindow_ = makeWindow(QStringLiteral("Quorvel Settings"), true, new FrostedWindowBackground(view));
+    }
     open(settingsWindow_);
 }
 

@@ -44,7 +44,7 @@ private:
     void open(AuxiliaryWindow* window);
     void windowWillClose(AuxiliaryWindow* window);
     void restoreAccessoryPolicyIfNoWindowIsVisible();
-    AuxiliaryWindow* makeWindow(const QString& title, bool minimizable);
+    AuxiliaryWindow* makeWindow(const QString& title, bool minimizable, QWidget* content = nullptr);
 
     std::unique_ptr<NotchViewModel> viewModel_;
     std::unique_ptr<NotchWindowController> notchController_;

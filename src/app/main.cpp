@@ -26,6 +26,8 @@ int main(int argc, char** argv)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
 
     TrayIcon tray;
+    // Until the tray has a panel of its own, its icon opens the settings.
+    QObject::connect(&tray, &TrayIcon::activated, &delegate, [&delegate] { delegate.showSettings(); });
     tray.show();
 
     // The delegate's launch runs once the main loop turns, as the platform would call it.

@@ -113,6 +113,7 @@ constexpr std::array entries{
     Entry{"speedometer", 0xE9E4}, // speed
     Entry{"globe", 0xE894}, // language
     Entry{"chevron.left.forwardslash.chevron.right", 0xE86F}, // code
+    Entry{"chevron.up.chevron.down", 0xE5D7}, // unfold_more
     Entry{"wrench.adjustable", 0xE869}, // build
     Entry{"circle.square", 0xE920}, // rounded_corner
     Entry{"textformat.size", 0xE245}, // format_size

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "design/PressableButton.h"
+#include "settings/ButtonStyle.h"
+
+namespace quorvel {
+
+class AppSettings;
+
+// A small text button in one of the ButtonLook forms, with the shared press effect. Space and
+// Return press it when it has the keyboard focus; its text is its accessible name.
+class GlassButton : public PressableButton {
+    Q_OBJECT
+public:
+    GlassButton(const QString& text, ButtonLook look, QWidget* parent = nullptr);
+
+    ButtonLook look() const { return look_; }
+    void setLook(ButtonLook look);
+    // Keeps the look in step with the glass preference through `style` (glassButtonStyle or
+    // glassProminentButtonStyle).
+    void followGlass(AppSettings& settings, ButtonLook (*style)(bool));
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintLabel(QPainter& painter, const QRectF& bounds) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    ButtonLook look_;
+};
+
+} // namespace quorvel
