@@ -14,7 +14,7 @@ packages=(
   perl libnet-dbus-perl libjson-pp-perl dbus dbus-x11 procps
   qt6-qpa-plugins libqt6svg6
   # tests
-  xvfb xauth xdotool x11-utils x11-xserver-utils trayer xcompmgr imagemagick
+  xvfb xauth xdotool x11-utils x11-xserver-utils trayer xcompmgr imagemagick valgrind
   pulseaudio pulseaudio-utils
 )
 

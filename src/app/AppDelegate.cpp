@@ -1,9 +1,10 @@
 #include "app/AppDelegate.h"
 
-#include "app/ApplicationVersion.h"
 #include "app/AuxiliaryWindow.h"
 #include "app/TerminationSignal.h"
+#include "app/TrayIcon.h"
 #include "design/FrostedWindowBackground.h"
+#include "foundation/ApplicationVersion.h"
 #include "foundation/MainQueue.h"
 #include "notch/NotchPanel.h"
 #include "notch/NotchViewModel.h"
@@ -41,6 +42,21 @@ AppDelegate::~AppDelegate()
         delete window;
 }
 
+void AppDelegate::showMenuBarItem()
+{
+    if (trayIcon_)
+        return;
+    trayIcon_ = std::make_unique<TrayIcon>();
+    connect(trayIcon_.get(), &TrayIcon::activated, this, &AppDelegate::menuBarItemActivated);
+    trayIcon_->show();
+}
+
+// Until the tray has a panel of its own, its icon opens the settings.
+void AppDelegate::menuBarItemActivated()
+{
+    showSettings();
+}
+
 void AppDelegate::applicationDidFinishLaunching()
 {
     shell().setActivationPolicy(platform::ActivationPolicy::accessory);
@@ -63,6 +79,7 @@ void AppDelegate::applicationDidFinishLaunching()
     observeScreens();
     UpdateChecker::shared().checkIfDue();
     presentOnLaunch();
+    qCDebug(lcApp) << "launch finished";
 }
 
 void AppDelegate::observeScreens()

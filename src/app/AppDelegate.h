@@ -13,9 +13,11 @@ namespace quorvel {
 class NotchViewModel;
 class NotchWindowController;
 class TerminationSignal;
+class TrayIcon;
 
-// The application shell: runs the launch sequence, keeps the notch panel on the right screen, turns
-// SIGTERM into a normal termination and owns the three auxiliary windows. The program is an accessory
+// The application shell: owns the menu-bar item (the tray icon), runs the launch sequence, keeps the
+// notch panel on the right screen, turns termination signals into a normal termination and owns the
+// three auxiliary windows. The program is an accessory
 // application except while one of its own windows is visible. Main thread only.
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
+    // Puts the program's item into the desktop's tray; the scene is built before the launch runs.
+    void showMenuBarItem();
     void applicationDidFinishLaunching();
     void applicationWillTerminate();
 
@@ -32,11 +36,16 @@ public:
     void finishWelcome();
     void finishWhatsNew();
 
+    TrayIcon* trayIcon() const { return trayIcon_.get(); }
     NotchViewModel* viewModel() const { return viewModel_.get(); }
     NotchWindowController* notchController() const { return notchController_.get(); }
     AuxiliaryWindow* settingsWindow() const { return settingsWindow_; }
     AuxiliaryWindow* welcomeWindow() const { return welcomeWindow_; }
     AuxiliaryWindow* whatsNewWindow() const { return whatsNewWindow_; }
+
+private Q_SLOTS:
+    // A click on the menu-bar item: the settings until the menu-bar panel exists.
+    void menuBarItemActivated();
 
 private:
     void observeScreens();
@@ -46,6 +55,7 @@ private:
     void restoreAccessoryPolicyIfNoWindowIsVisible();
     AuxiliaryWindow* makeWindow(const QString& title, bool minimizable, QWidget* content = nullptr);
 
+    std::unique_ptr<TrayIcon> trayIcon_;
     std::unique_ptr<NotchViewModel> viewModel_;
     std::unique_ptr<NotchWindowController> notchController_;
     std::unique_ptr<TerminationSignal> sigtermSource_;

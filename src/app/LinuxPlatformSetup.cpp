@@ -1,6 +1,7 @@
 #include "app/LinuxPlatformSetup.h"
 
 #include "platform/AccessibilityDisplayOptions.h"
+#include "platform/BackendScope.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/ApplicationShell.h"
 #include "platform/AudioHardware.h"
@@ -54,34 +55,34 @@
 
 namespace quorvel {
 
-void installLinuxPlatform()
+void installLinuxPlatform(platform::BackendScope& scope)
 {
     using namespace platform;
     using namespace platform::linux_backend;
-    install<SystemLog>(std::make_unique<SyslogBackend>());
-    install<DefaultsStorage>(std::make_unique<SettingsFileStorage>());
-    install<LoginItemService>(XdgAutostartLoginItem::forCurrentUser());
-    install<AccessibilityDisplayOptions>(std::make_unique<PortalAccessibilityOptions>());
-    install<ApplicationShell>(std::make_unique<QtApplicationShell>());
-    install<Screens>(std::make_unique<QtScreens>());
-    install<WindowShaper>(std::make_unique<X11WindowShaper>());
-    install<GlobalHotKeys>(X11GlobalHotKeys::onApplicationConnection());
-    install<Workspace>(std::make_unique<DesktopWorkspace>());
-    install<ProcessLauncher>(std::make_unique<QProcessLauncher>());
-    install<NetworkSession>(std::make_unique<QtNetworkSession>());
-    install<Pasteboard>(std::make_unique<QtPasteboard>());
-    install<Thumbnailer>(std::make_unique<ImageThumbnailer>());
-    install<FileBookmarks>(std::make_unique<PathFileBookmarks>());
-    install<Haptics>(std::make_unique<SilentHaptics>());
-    install<SystemSound>(std::make_unique<QtSystemSound>());
-    install<PowerSources>(std::make_unique<SysfsPowerSources>());
-    install<PowerAssertions>(std::make_unique<ScreenSaverPowerAssertions>());
-    install<AudioHardware>(std::make_unique<EmptyAudioHardware>());
-    install<DisplayBrightness>(std::make_unique<AbsentDisplayBrightness>());
-    install<KeyEventTap>(std::make_unique<UnavailableKeyEventTap>());
-    install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>());
-    install<CalendarStore>(std::make_unique<EmptyCalendarStore>());
-    install<LocationServices>(std::make_unique<UnavailableLocationServices>());
+    scope.install<SystemLog>(std::make_unique<SyslogBackend>());
+    scope.install<DefaultsStorage>(std::make_unique<SettingsFileStorage>());
+    scope.install<LoginItemService>(XdgAutostartLoginItem::forCurrentUser());
+    scope.install<AccessibilityDisplayOptions>(std::make_unique<PortalAccessibilityOptions>());
+    scope.install<ApplicationShell>(std::make_unique<QtApplicationShell>());
+    scope.install<Screens>(std::make_unique<QtScreens>());
+    scope.install<WindowShaper>(std::make_unique<X11WindowShaper>());
+    scope.install<GlobalHotKeys>(X11GlobalHotKeys::onApplicationConnection());
+    scope.install<Workspace>(std::make_unique<DesktopWorkspace>());
+    scope.install<ProcessLauncher>(std::make_unique<QProcessLauncher>());
+    scope.install<NetworkSession>(std::make_unique<QtNetworkSession>());
+    scope.install<Pasteboard>(std::make_unique<QtPasteboard>());
+    scope.install<Thumbnailer>(std::make_unique<ImageThumbnailer>());
+    scope.install<FileBookmarks>(std::make_unique<PathFileBookmarks>());
+    scope.install<Haptics>(std::make_unique<SilentHaptics>());
+    scope.install<SystemSound>(std::make_unique<QtSystemSound>());
+    scope.install<PowerSources>(std::make_unique<SysfsPowerSources>());
+    scope.install<PowerAssertions>(std::make_unique<ScreenSaverPowerAssertions>());
+    scope.install<AudioHardware>(std::make_unique<EmptyAudioHardware>());
+    scope.install<DisplayBrightness>(std::make_unique<AbsentDisplayBrightness>());
+    scope.install<KeyEventTap>(std::make_unique<UnavailableKeyEventTap>());
+    scope.install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>());
+    scope.install<CalendarStore>(std::make_unique<EmptyCalendarStore>());
+    scope.install<LocationServices>(std::make_unique<UnavailableLocationServices>());
 }
 
 } // namespace quorvel

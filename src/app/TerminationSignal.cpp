@@ -42,12 +42,14 @@ bool TerminationSignal::install()
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    if (::sigaction(SIGTERM, &action, nullptr) != 0) {
-        ::close(ends[0]);
-        ::close(ends[1]);
-        pipeReadEnd = -1;
-        pipeWriteEnd = -1;
-        return false;
+    for (const int signal : TerminationSignal::caught) {
+        if (::sigaction(signal, &action, nullptr) != 0) {
+            ::close(ends[0]);
+            ::close(ends[1]);
+            pipeReadEnd = -1;
+            pipeWriteEnd = -1;
+            return false;
+        }
     }
     return true;
 }

@@ -1,10 +1,11 @@
 #include "app/AppDelegate.h"
-#include "app/ApplicationVersion.h"
 #include "app/LinuxPlatformSetup.h"
 #include "app/TerminationSignal.h"
-#include "app/TrayIcon.h"
 #include "design/Typography.h"
+#include "foundation/ApplicationVersion.h"
+#include "foundation/EventLoopScheduler.h"
 #include "foundation/MainQueue.h"
+#include "platform/BackendScope.h"
 
 #include <QApplication>
 
@@ -12,7 +13,7 @@ using namespace quorvel;
 
 int main(int argc, char** argv)
 {
-    // Before anything else, so that a SIGTERM during start-up still ends the program normally.
+    // Before anything else, so that a termination signal during start-up still ends the program normally.
     TerminationSignal::install();
 
     QApplication app(argc, argv);
@@ -20,15 +21,17 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(applicationVersion());
     QApplication::setQuitOnLastWindowClosed(false);
     installApplicationFont();
-    installLinuxPlatform();
+
+    // Declared after the application object and in this order, so that they go in reverse before it:
+    // the delegate and its models, then the backends, then the scheduler's pools.
+    EventLoopScheduler scheduler;
+    Scheduler::install(&scheduler);
+    platform::BackendScope backends;
+    installLinuxPlatform(backends);
 
     AppDelegate delegate;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
-
-    TrayIcon tray;
-    // Until the tray has a panel of its own, its icon opens the settings.
-    QObject::connect(&tray, &TrayIcon::activated, &delegate, [&delegate] { delegate.showSettings(); });
-    tray.show();
+    delegate.showMenuBarItem();
 
     // The delegate's launch runs once the main loop turns, as the platform would call it.
     mainQueue::async(&delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });

@@ -1,14 +1,16 @@
 #include "design/AccessibilityPreferences.h"
 
 #include "platform/AccessibilityDisplayOptions.h"
+#include "platform/BackendScope.h"
 #include "platform/Platform.h"
 
 namespace quorvel {
 
 AccessibilityPreferences& AccessibilityPreferences::shared()
 {
-    static auto* preferences = new AccessibilityPreferences(platform::get<platform::AccessibilityDisplayOptions>());
-    return *preferences;
+    return platform::sharedInstance<AccessibilityPreferences>([] {
+        return std::make_unique<AccessibilityPreferences>(platform::get<platform::AccessibilityDisplayOptions>());
+    });
 }
 
 AccessibilityPreferences::AccessibilityPreferences(platform::AccessibilityDisplayOptions& options, QObject* parent)

@@ -16,7 +16,8 @@ class AccessibilityPreferences : public QObject {
     Q_PROPERTY(bool reduceTransparency READ reduceTransparency NOTIFY reduceTransparencyChanged)
 
 public:
-    // The process-wide model on the installed platform options, created on first use.
+    // The process-wide model on the installed platform options, created on first use and released
+    // before the backends go.
     static AccessibilityPreferences& shared();
 
     // A model on `options`; once `options` is gone the last values stay.

@@ -1,6 +1,8 @@
 #include "foundation/EventLoopScheduler.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QThread>
@@ -13,6 +15,8 @@
 namespace quorvel {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcScheduler, "quorvel.foundation")
 
 // Short delays are user-visible (hover exit, click-area trail), so they get a precise timer; long ones
 // may be coalesced by the system to save wake-ups.
@@ -77,15 +81,19 @@ private:
         timer_ = new QTimer(QCoreApplication::instance());
         timer_->setSingleShot(!repeating_);
         timer_->setTimerType(ms_ < kPreciseBelowMs ? Qt::PreciseTimer : Qt::CoarseTimer);
-        // The timer holds the task weakly: dropping the last handle of a repeating timer stops it.
-        std::weak_ptr<TimerTask> weak = shared_from_this();
-        QObject::connect(timer_, &QTimer::timeout, timer_, [weak] {
-            if (auto self = weak.lock())
-                self->fire();
-        });
+        // A repeating timer holds its task weakly: dropping the last handle stops it. A one-shot
+        // lives until it runs even without a handle, owned by its timer's connection, so it goes
+        // with the timer (at the latest with the application object) instead of keeping itself.
+        if (repeating_) {
+            std::weak_ptr<TimerTask> weak = shared_from_this();
+            QObject::connect(timer_, &QTimer::timeout, timer_, [weak] {
+                if (auto self = weak.lock())
+                    self->fire();
+            });
+        } else {
+            QObject::connect(timer_, &QTimer::timeout, timer_, [self = shared_from_this()] { self->fire(); });
+        }
         timer_->start(ms_);
-        if (!repeating_)
-            keepAlive_ = shared_from_this();
     }
 
     void fire()
@@ -98,8 +106,6 @@ private:
         }
         auto self = shared_from_this(); // work may drop the last outside handle
         work_();
-        if (!repeating_)
-            keepAlive_.reset();
     }
 
     void stopTimer()
@@ -109,7 +115,6 @@ private:
             timer_->deleteLater();
             timer_ = nullptr;
         }
-        keepAlive_.reset();
     }
 
     const int ms_;
@@ -118,21 +123,44 @@ private:
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> finished_{false};
     QPointer<QTimer> timer_;
-    std::shared_ptr<TimerTask> keepAlive_; // a one-shot lives until it runs even without a handle
 };
 
 } // namespace
 
-EventLoopScheduler::EventLoopScheduler()
+EventLoopScheduler::EventLoopScheduler(double shutdownBound)
+    : shutdownBound_(shutdownBound)
 {
     monotonic_.start();
 }
 
 EventLoopScheduler::~EventLoopScheduler()
 {
-    for (QThreadPool* pool : std::as_const(serialQueues_)) {
-        pool->waitForDone();
-        delete pool;
+    Scheduler::uninstall(this);
+    shutDown();
+}
+
+void EventLoopScheduler::shutDown()
+{
+    QList<QThreadPool*> pools;
+    {
+        QMutexLocker lock(&poolsLock_);
+        shutDown_ = true;
+        pools = serialQueues_.values();
+        if (concurrent_)
+            pools.append(concurrent_);
+        serialQueues_.clear();
+        concurrent_ = nullptr;
+    }
+    for (QThreadPool* pool : std::as_const(pools))
+        pool->clear();
+    QDeadlineTimer deadline(static_cast<qint64>(shutdownBound_ * 1000.0));
+    for (QThreadPool* pool : std::as_const(pools)) {
+        if (pool->waitForDone(static_cast<int>(deadline.remainingTime()))) {
+            delete pool;
+        } else {
+            // Deleting a busy pool would wait for it without end.
+            qCWarning(lcScheduler) << "background work" << pool->objectName() << "still running at exit; left behind";
+        }
     }
 }
 
@@ -162,20 +190,30 @@ std::shared_ptr<Cancellable> EventLoopScheduler::repeat(double intervalSeconds, 
 
 void EventLoopScheduler::runInBackground(const QString& queueLabel, std::function<void()> work)
 {
-    QThreadPool* pool = queueLabel.isEmpty() ? QThreadPool::globalInstance() : serialQueue(queueLabel);
-    pool->start(std::move(work));
+    QMutexLocker lock(&poolsLock_);
+    if (QThreadPool* target = pool(queueLabel))
+        target->start(std::move(work));
 }
 
-QThreadPool* EventLoopScheduler::serialQueue(const QString& label)
+// Null once shut down: work asked for while quitting is dropped like queued work.
+QThreadPool* EventLoopScheduler::pool(const QString& label)
 {
-    QMutexLocker lock(&queuesLock_);
-    QThreadPool*& pool = serialQueues_[label];
-    if (!pool) {
-        pool = new QThreadPool;
-        pool->setMaxThreadCount(1);
-        pool->setObjectName(label);
+    if (shutDown_)
+        return nullptr;
+    if (label.isEmpty()) {
+        if (!concurrent_) {
+            concurrent_ = new QThreadPool;
+            concurrent_->setObjectName(QStringLiteral("concurrent"));
+        }
+        return concurrent_;
     }
-    return pool;
+    QThreadPool*& queue = serialQueues_[label];
+    if (!queue) {
+        queue = new QThreadPool;
+        queue->setMaxThreadCount(1);
+        queue->setObjectName(label);
+    }
+    return queue;
 }
 
 } // namespace quorvel

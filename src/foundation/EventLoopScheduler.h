@@ -10,11 +10,19 @@ class QThreadPool;
 
 namespace quorvel {
 
-// Production scheduler: main-thread work rides the Qt event loop, background work a thread pool.
+// Production scheduler: main-thread work rides the Qt event loop, background work its own thread
+// pools. `main` keeps one in its scope, next to the backends, and it goes before the application
+// object: queued background work is dropped, running work is waited for up to `shutdownBound`
+// seconds. A pool whose work is still running after that is left to the process's exit rather than
+// holding the quit.
 class EventLoopScheduler final : public Scheduler {
 public:
-    EventLoopScheduler();
+    static constexpr double defaultShutdownBound = 0.8;
+
+    explicit EventLoopScheduler(double shutdownBound = defaultShutdownBound);
     ~EventLoopScheduler() override;
+    EventLoopScheduler(const EventLoopScheduler&) = delete;
+    EventLoopScheduler& operator=(const EventLoopScheduler&) = delete;
 
     QDateTime now() const override;
     double uptime() const override;
@@ -23,11 +31,15 @@ public:
     void runInBackground(const QString& queueLabel, std::function<void()> work) override;
 
 private:
-    QThreadPool* serialQueue(const QString& label);
+    QThreadPool* pool(const QString& label);
+    void shutDown();
 
+    const double shutdownBound_;
     QElapsedTimer monotonic_;
-    QMutex queuesLock_;
+    QMutex poolsLock_;
+    QThreadPool* concurrent_ = nullptr;
     QHash<QString, QThreadPool*> serialQueues_;
+    bool shutDown_ = false;
 };
 
 } // namespace quorvel

@@ -23,4 +23,9 @@ void Scheduler::install(Scheduler* scheduler)
     installed.store(scheduler, std::memory_order_release);
 }
 
+void Scheduler::uninstall(Scheduler* scheduler)
+{
+    installed.compare_exchange_strong(scheduler, nullptr, std::memory_order_acq_rel);
+}
+
 } // namespace quorvel

@@ -32,10 +32,13 @@ public:
     // queue runs its items one at a time in order.
     virtual void runInBackground(const QString& queueLabel, std::function<void()> work) = 0;
 
-    // The process-wide scheduler. Defaults to the event-loop one; tests replace it.
+    // The process-wide scheduler: the one installed (`main` installs its own, tests a virtual one),
+    // else a process-lifetime event-loop scheduler.
     static Scheduler& current();
-    // Installs `scheduler` (not owned) as the current one; nullptr restores the event-loop scheduler.
+    // Installs `scheduler` (not owned) as the current one; nullptr restores the fallback.
     static void install(Scheduler* scheduler);
+    // Restores the fallback if `scheduler` is the current one (a scheduler going away).
+    static void uninstall(Scheduler* scheduler);
 };
 
 } // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
+#include "platform/BackendScope.h"
 #include "platform/Platform.h"
 
 #include <QPointer>
@@ -14,14 +15,19 @@ constexpr platform::HotKeyIdentifier kIdentifier{platform::fourCharCode("QRVL"),
 
 HotKeyManager& HotKeyManager::shared()
 {
-    static auto* manager = new HotKeyManager(platform::get<platform::GlobalHotKeys>());
-    return *manager;
+    return platform::sharedInstance<HotKeyManager>(
+        [] { return std::make_unique<HotKeyManager>(platform::get<platform::GlobalHotKeys>()); });
 }
 
 HotKeyManager::HotKeyManager(platform::GlobalHotKeys& hotKeys, QObject* parent)
     : QObject(parent)
     , hotKeys_(hotKeys)
 {
+}
+
+HotKeyManager::~HotKeyManager()
+{
+    unregister();
 }
 
 bool HotKeyManager::registerHotKey(HotKeyCombo combo)

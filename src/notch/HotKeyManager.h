@@ -17,10 +17,13 @@ class HotKeyManager : public QObject {
     Q_PROPERTY(bool isRegistered READ isRegistered NOTIFY isRegisteredChanged)
 
 public:
-    // The process-wide manager on the installed hot-key service, created on first use, never released.
+    // The process-wide manager on the installed hot-key service, created on first use and released
+    // before the backends go.
     static HotKeyManager& shared();
 
     explicit HotKeyManager(platform::GlobalHotKeys& hotKeys, QObject* parent = nullptr);
+    // Gives the combination back to the system, while the service is still there.
+    ~HotKeyManager() override;
 
     // Replaces the current registration by `combo`; true when the system accepted it.
     bool registerHotKey(HotKeyCombo combo);

@@ -22,15 +22,15 @@ bool containsPoint(const QRectF& frame, const QPointF& point)
 
 } // namespace
 
-NotchMetrics NotchGeometry::metrics(const platform::ScreenInfo& screen)
+NotchMetrics NotchGeometry::metrics(const platform::ScreenInfo& screen, PanelLayout layout, double panelWidth)
 {
     const double inset = screen.safeAreaTopInset;
     if (inset > 0) {
         const double between = screen.frame.width() - areaWidth(screen.auxiliaryTopLeftArea)
             - areaWidth(screen.auxiliaryTopRightArea);
-        return NotchMetrics{QSizeF(std::max(between, minimumNotchWidth), inset), screen, true};
+        return NotchMetrics{QSizeF(std::max(between, minimumNotchWidth), inset), screen, true, layout, panelWidth};
     }
-    return NotchMetrics{QSizeF(drawnNotchWidth, drawnNotchHeight), screen, false};
+    return NotchMetrics{QSizeF(drawnNotchWidth, drawnNotchHeight), screen, false, layout, panelWidth};
 }
 
 std::optional<platform::ScreenInfo> NotchGeometry::preferredScreen()

@@ -14,7 +14,9 @@ public:
 
     // A screen with a top safe-area inset has a camera notch: as wide as the gap between its two
     // menu-bar areas (at least 180) and as high as the inset. Any other screen gets a drawn 240 x 32 notch.
-    static NotchMetrics metrics(const platform::ScreenInfo& screen);
+    // `layout` and `panelWidth` are the preferences the sizes are derived for.
+    static NotchMetrics metrics(const platform::ScreenInfo& screen, PanelLayout layout = PanelLayout::columns,
+                                double panelWidth = 680);
 
     // The first screen with a camera notch, else the one under the pointer, else the main screen,
     // else the first screen.

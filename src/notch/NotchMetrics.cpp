@@ -1,8 +1,7 @@
 #include "notch/NotchMetrics.h"
 
-#include "preferences/AppSettings.h"
-
 #include <algorithm>
+#include <cmath>
 
 namespace quorvel {
 
@@ -32,14 +31,22 @@ double peekExtraWidth(const PanelState::Peek& peek)
 
 } // namespace
 
+NotchMetrics NotchMetrics::withPanel(PanelLayout newLayout, double newPanelWidth) const
+{
+    NotchMetrics copy = *this;
+    copy.layout = newLayout;
+    copy.panelWidth = newPanelWidth;
+    return copy;
+}
+
 double NotchMetrics::expandedHeight() const
 {
-    return AppSettings::shared().panelLayout() == PanelLayout::focused ? 232 : 208;
+    return layout == PanelLayout::focused ? 232 : 208;
 }
 
 double NotchMetrics::expandedWidth() const
 {
-    return std::max(notchSize.width() + expandedNotchMargin, AppSettings::shared().panelWidth());
+    return std::max(notchSize.width() + expandedNotchMargin, panelWidth);
 }
 
 QSizeF NotchMetrics::size(const PanelState& state) const
@@ -63,6 +70,13 @@ QRectF NotchMetrics::windowFrame() const
     const double height = expandedHeight() + windowBottomRoom;
     const QRectF& frame = screen.frame;
     return QRectF(frame.center().x() - width / 2, frame.top(), width, height);
+}
+
+QRectF NotchMetrics::placedFrame(double offset) const
+{
+    const double reach = std::max(0.0, (screen.frame.width() - notchSize.width()) / 2);
+    const double shift = std::isfinite(offset) ? std::clamp(offset, -reach, reach) : 0.0;
+    return windowFrame().translated(shift, 0);
 }
 
 } // namespace quorvel

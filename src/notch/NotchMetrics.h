@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/PanelLayout.h"
 #include "notch/PanelState.h"
 #include "platform/Screens.h"
 
@@ -11,12 +12,17 @@
 
 namespace quorvel {
 
-// The measured notch of one screen and the sizes derived from it. The derived values read the panel
-// layout and width from AppSettings::shared() on every call, so they follow the preferences at once.
+// The measured notch of one screen with the panel layout and width it was measured for, and the sizes
+// derived from them. A value: whoever follows the preferences makes a new one when they change.
 struct NotchMetrics {
     QSizeF notchSize;                // the camera notch, or the notch shape drawn where there is none
     platform::ScreenInfo screen;     // the screen measured
     bool hasHardwareNotch = false;
+    PanelLayout layout = PanelLayout::columns;
+    double panelWidth = 680;         // the `panelWidth` preference, already limited
+
+    // The same notch for another layout or width.
+    NotchMetrics withPanel(PanelLayout newLayout, double newPanelWidth) const;
 
     // 232 in the one-at-a-time layout, else 208.
     double expandedHeight() const;
@@ -26,6 +32,9 @@ struct NotchMetrics {
     // touching its top edge. Screen coordinates have their origin at the top left with y downwards,
     // so the top edge is the frame's y. The horizontal offset preference is added where it is applied.
     QRectF windowFrame() const;
+    // The window frame shifted right by `offset`, as far as keeps the collapsed notch on its screen;
+    // a non-finite offset counts as 0.
+    QRectF placedFrame(double offset) const;
 
     bool operator==(const NotchMetrics&) const = default;
 

@@ -7,9 +7,6 @@
 #include "foundation/Stream.h"
 #include "notch/ActivityCatalog.h"
 #include "notch/HotKeyManager.h"
-#include "notch/HudReadout.h"
-#include "platform/AccessibilityTrust.h"
-#include "platform/Haptics.h"
 #include "platform/Platform.h"
 #include "preferences/AppSettings.h"
 #include "services/PermissionRequester.h"
@@ -23,8 +20,6 @@ namespace quorvel {
 namespace {
 
 constexpr double kHoverExitDelay = 0.25;
-constexpr double kTrustPollInterval = 2.0;
-const QString kHudKind = QStringLiteral("system.hud");
 
 // One row per kind of change: the spring's base response and damping, and how long the click area
 // waits before it shrinks. The delays are fixed; only the springs follow the animation speed.
@@ -45,12 +40,6 @@ TransitionRow transitionRow(const PanelState& from, const PanelState& to)
 
 using ActivityPair = std::pair<std::optional<LiveActivity>, std::optional<LiveActivity>>;
 
-void tapForLevelChange(float before, float after)
-{
-    if (after != before)
-        platform::get<platform::Haptics>().perform(platform::HapticPattern::levelChange, platform::HapticTiming::now);
-}
-
 Stream<bool> both(const Stream<bool>& a, const Stream<bool>& b)
 {
     return Stream<bool>::combine(a, b, [](bool x, bool y) { return x && y; });
@@ -62,11 +51,12 @@ NotchViewModel::NotchViewModel(QObject* parent)
     : QObject(parent)
     , stateAnimation_(Animation::spring(scaled(0.4), 0.9))
     , settings_(AppSettings::shared())
+    , readout_(activities_, settings_)
 {
     media_.start();
     battery_.start();
     subscribeToModulePreferences();
-    installReadoutHandlers();
+    readout_.follow();
     subscribeToCharger();
     subscribeToPermissions();
     subscribeToHotKey();
@@ -98,34 +88,6 @@ void NotchViewModel::subscribeToModulePreferences()
     cancellables_ += both(Stream<bool>::of(&settings_, &AppSettings::showWeather, &AppSettings::showWeatherChanged), seenWelcome)
                          .removeDuplicates()
                          .sink(this, [this](bool on) { on ? weather_.start() : weather_.stop(); });
-}
-
-void NotchViewModel::installReadoutHandlers()
-{
-    QPointer<NotchViewModel> self(this);
-    volume_.onChange = [self](float level, bool muted) {
-        if (self)
-            self->showVolume(level, muted);
-    };
-    brightness_.onChange = [self](float level) {
-        if (self)
-            self->showBrightness(level);
-    };
-    mediaKeys_.onVolumeStep = [self](float delta) {
-        if (self)
-            self->stepVolume(delta);
-    };
-    mediaKeys_.onMuteToggle = [self] {
-        if (self)
-            self->toggleMute();
-    };
-    mediaKeys_.onBrightnessStep = [self](float delta) {
-        if (self)
-            self->stepBrightness(delta);
-    };
-    cancellables_ += Stream<bool>::of(&settings_, &AppSettings::showHUD, &AppSettings::showHUDChanged)
-                         .removeDuplicates()
-                         .sink(this, [this](bool on) { updateHUDPipeline(on); });
 }
 
 void NotchViewModel::subscribeToCharger()
@@ -310,66 +272,6 @@ void NotchViewModel::flashChargingPeek()
                                               LiveActivity::Trailing::text(percent)));
 }
 
-void NotchViewModel::showVolume(float level, bool muted)
-{
-    activities_.present(HudReadout::volume(level, muted));
-}
-
-void NotchViewModel::showBrightness(float level)
-{
-    activities_.present(HudReadout::brightness(level));
-}
-
-void NotchViewModel::stepVolume(float delta)
-{
-    const VolumeMonitor::Step step = volume_.step(delta);
-    // The new level alone decides the symbol: an upward step has just cleared the mute.
-    activities_.present(HudReadout::volume(step.after, false));
-    tapForLevelChange(step.before, step.after);
-}
-
-void NotchViewModel::toggleMute()
-{
-    const VolumeMonitor::MuteToggle toggle = volume_.toggleMute();
-    activities_.present(HudReadout::volume(toggle.volume, toggle.muted));
-}
-
-void NotchViewModel::stepBrightness(float delta)
-{
-    const BrightnessMonitor::Step step = brightness_.step(delta);
-    activities_.present(HudReadout::brightness(step.after));
-    tapForLevelChange(step.before, step.after);
-}
-
-void NotchViewModel::updateHUDPipeline(bool enabled)
-{
-    if (!enabled) {
-        mediaKeys_.stop();
-        volume_.stop();
-        brightness_.stop();
-        trustPoll_.stop();
-        activities_.dismiss(kHudKind);
-        return;
-    }
-    if (mediaKeys_.start()) {
-        volume_.start();
-        brightness_.start();
-        trustPoll_.stop();
-        return;
-    }
-    // Without Accessibility access no key is taken, so the system's own display keeps working
-    // until the user grants it; the poll then starts the readout without a restart.
-    volume_.stop();
-    brightness_.stop();
-    activities_.dismiss(kHudKind);
-    if (trustPoll_.isRunning())
-        return;
-    trustPoll_ = RepeatingTimer::every(kTrustPollInterval, this, [this] {
-        if (platform::get<platform::AccessibilityTrust>().isProcessTrusted())
-            updateHUDPipeline(settings_.showHUD());
-    });
-}
-
 void NotchViewModel::tearDown()
 {
     if (detectors_)
@@ -378,10 +280,7 @@ void NotchViewModel::tearDown()
     battery_.stop();
     calendar_.stop();
     weather_.stop();
-    volume_.stop();
-    brightness_.stop();
-    mediaKeys_.stop();
-    trustPoll_.stop();
+    readout_.stop();
     collapseWorkItem_.cancel();
     hitTestTrail_.cancel();
 }

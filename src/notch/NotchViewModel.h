@@ -2,23 +2,20 @@
 
 #include "design/Animation.h"
 #include "foundation/DelayedTask.h"
-#include "foundation/RepeatingTimer.h"
 #include "foundation/Subscription.h"
 #include "notch/LiveActivityCenter.h"
 #include "notch/NotchMetrics.h"
 #include "notch/PanelState.h"
+#include "notch/SystemReadout.h"
 #include "services/ActivityDetectors.h"
 #include "services/AudioOutputController.h"
 #include "services/BatteryMonitor.h"
-#include "services/BrightnessMonitor.h"
 #include "services/CaffeineController.h"
 #include "services/CalendarModel.h"
 #include "services/ClipboardManager.h"
-#include "services/MediaKeyInterceptor.h"
 #include "services/NowPlayingManager.h"
 #include "services/TimerModel.h"
 #include "services/TrayModel.h"
-#include "services/VolumeMonitor.h"
 #include "services/WeatherProvider.h"
 
 #include <QObject>
@@ -36,8 +33,8 @@ class AppSettings;
 // The hub of the notch. It owns every device and data service, starts what always runs, turns
 // preference changes into starts and stops, and runs the panel's state machine: every state change
 // goes through `apply`, which picks the spring the views animate with and lets the click area trail a
-// shrinking shape so it stays clickable while the shape closes. It also replaces the system's volume
-// and brightness display with its own readout. Main thread only.
+// shrinking shape so it stays clickable while the shape closes. Its `SystemReadout` replaces the
+// system's volume and brightness display. Main thread only.
 class NotchViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(quorvel::PanelState panelState READ panelState NOTIFY panelStateChanged)
@@ -68,9 +65,10 @@ public:
     BatteryMonitor& battery() { return battery_; }
     CalendarModel& calendar() { return calendar_; }
     WeatherProvider& weather() { return weather_; }
-    VolumeMonitor& volume() { return volume_; }
-    BrightnessMonitor& brightness() { return brightness_; }
-    MediaKeyInterceptor& mediaKeys() { return mediaKeys_; }
+    SystemReadout& readout() { return readout_; }
+    VolumeMonitor& volume() { return readout_.volume(); }
+    BrightnessMonitor& brightness() { return readout_.brightness(); }
+    MediaKeyInterceptor& mediaKeys() { return readout_.mediaKeys(); }
     AppSettings& settings() const { return settings_; }
 
     // The pointer (or a file drag) entered or left the notch.
@@ -87,8 +85,8 @@ public:
     // The charger was plugged in.
     void flashChargingPeek();
     // Switches the volume and brightness readout: off, waiting for Accessibility access, or on.
-    void updateHUDPipeline(bool enabled);
-    bool isWaitingForTrust() const { return trustPoll_.isRunning(); }
+    void updateHUDPipeline(bool enabled) { readout_.update(enabled); }
+    bool isWaitingForTrust() const { return readout_.isWaitingForTrust(); }
 
     // Opens the settings window; set by the application shell.
     std::function<void()> onOpenSettings;
@@ -105,18 +103,11 @@ Q_SIGNALS:
 
 private:
     void subscribeToModulePreferences();
-    void installReadoutHandlers();
     void subscribeToCharger();
     void subscribeToPermissions();
     void subscribeToHotKey();
     void subscribeToServicePreferences();
     void subscribeToStateInputs();
-
-    void showVolume(float level, bool muted);
-    void showBrightness(float level);
-    void stepVolume(float delta);
-    void toggleMute();
-    void stepBrightness(float delta);
 
     void setHitTestState(const PanelState& state);
     void setPinnedOpen(bool pinned);
@@ -138,13 +129,10 @@ private:
     BatteryMonitor battery_;
     CalendarModel calendar_;
     WeatherProvider weather_;
-    VolumeMonitor volume_;
-    BrightnessMonitor brightness_;
-    MediaKeyInterceptor mediaKeys_;
     AppSettings& settings_;
+    SystemReadout readout_;
     DelayedTask collapseWorkItem_;
     DelayedTask hitTestTrail_;
-    RepeatingTimer trustPoll_;
     SubscriptionSet cancellables_;
 };
 

@@ -25,6 +25,11 @@ NotchWindowController::NotchWindowController(NotchViewModel& viewModel, QObject*
 
 NotchWindowController::~NotchWindowController() = default;
 
+PassthroughHostingView* NotchWindowController::hostingView() const
+{
+    return hostingView_;
+}
+
 void NotchWindowController::measure()
 {
     // With no screen at all there is nothing to measure: keep the last metrics (the panel stays put)
@@ -32,13 +37,26 @@ void NotchWindowController::measure()
     const auto screen = NotchGeometry::preferredScreen();
     if (!screen)
         return;
-    metrics_ = NotchGeometry::metrics(*screen);
+    metrics_ = NotchGeometry::metrics(*screen, settings_.panelLayout(), settings_.panelWidth());
+    viewModel_.setMetrics(metrics_);
+}
+
+void NotchWindowController::followPanelPreferences()
+{
+    if (!metrics_)
+        return;
+    // The screen is not measured again: only the derived sizes change.
+    metrics_ = metrics_->withPanel(settings_.panelLayout(), settings_.panelWidth());
     viewModel_.setMetrics(metrics_);
 }
 
 void NotchWindowController::subscribeToPlacement()
 {
     auto replace = [this](auto) { placePanel(); };
+    auto resize = [this](auto) {
+        followPanelPreferences();
+        placePanel();
+    };
     cancellables_ += Stream<double>::of(&settings_, &AppSettings::positionOffset, &AppSettings::positionOffsetChanged)
                          .removeDuplicates()
                          .changesOnly()
@@ -46,11 +64,11 @@ void NotchWindowController::subscribeToPlacement()
     cancellables_ += Stream<double>::of(&settings_, &AppSettings::panelWidth, &AppSettings::panelWidthChanged)
                          .removeDuplicates()
                          .changesOnly()
-                         .sink(this, replace);
+                         .sink(this, resize);
     cancellables_ += Stream<PanelLayout>::of(&settings_, &AppSettings::panelLayout, &AppSettings::panelLayoutChanged)
                          .removeDuplicates()
                          .changesOnly()
-                         .sink(this, replace);
+                         .sink(this, resize);
     // The click area follows the hit-test state, which trails a shrinking shape.
     cancellables_ += Stream<PanelState>::of(&viewModel_, &NotchViewModel::hitTestState, &NotchViewModel::hitTestStateChanged)
                          .sink(this, [this](const PanelState&) {
@@ -63,7 +81,7 @@ QRect NotchWindowController::panelFrame() const
 {
     if (!metrics_)
         return {};
-    return metrics_->windowFrame().translated(settings_.positionOffset(), 0).toAlignedRect();
+    return metrics_->placedFrame(settings_.positionOffset()).toAlignedRect();
 }
 
 QRectF NotchWindowController::clickArea() const

@@ -31,18 +31,20 @@ public:
     void repositionOnActiveScreen();
 
     NotchPanel* panel() const { return panel_.get(); }
-    PassthroughHostingView* hostingView() const { return hostingView_; }
+    PassthroughHostingView* hostingView() const;
     NotchRootView* rootView() const { return rootView_; }
     const std::optional<NotchMetrics>& metrics() const { return metrics_; }
 
     // The click area in the hosting view's coordinates: the shape of the view model's hit-test state,
     // centred and hanging from the top edge.
     QRectF clickArea() const;
-    // The panel's frame: the metrics' window frame shifted right by the position offset.
+    // The panel's frame: the metrics' window frame shifted right by the position offset, kept so that
+    // the notch stays on its screen.
     QRect panelFrame() const;
 
 private:
     void measure();
+    void followPanelPreferences();
     void placePanel();
     void subscribeToPlacement();
 

@@ -1,7 +1,7 @@
 #include "onboarding/WhatsNew.h"
 
-#include "app/ApplicationVersion.h"
 #include "design/SymbolName.h"
+#include "foundation/ApplicationVersion.h"
 #include "services/SemanticVersion.h"
 
 #include <algorithm>

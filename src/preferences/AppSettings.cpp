@@ -4,8 +4,10 @@
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
 #include "foundation/UserDefaults.h"
+#include "platform/BackendScope.h"
 #include "platform/LoginItemService.h"
 #include "platform/Platform.h"
+#include "preferences/Preference.h"
 
 #include <QPointer>
 
@@ -15,6 +17,7 @@
 namespace quorvel {
 
 namespace {
+
 double limitedPanelWidth(double stored)
 {
     if (std::isnan(stored))
@@ -22,21 +25,67 @@ double limitedPanelWidth(double stored)
     return std::clamp(stored, AppSettings::minimumPanelWidth, AppSettings::maximumPanelWidth);
 }
 
+// A non-finite offset would place the window nowhere; the placement keeps finite ones on screen.
+double finiteOffset(double stored)
+{
+    return std::isfinite(stored) ? stored : 0.0;
+}
+
 double presetWidth(PanelLayout layout)
 {
     return layout == PanelLayout::focused ? AppSettings::focusedLayoutWidth : AppSettings::columnsLayoutWidth;
 }
+
+template <typename E, QString (*Raw)(E), std::optional<E> (*Parse)(const QString&), E Fallback>
+using EnumPreference = Preference<E, EnumTextCodec<E, Raw, Parse, Fallback>>;
+
+using HotKeyComboPreference = EnumPreference<HotKeyCombo, &hotKeyCombo::rawValue, &hotKeyCombo::fromRawValue,
+                                             HotKeyCombo::controlOptionN>;
+using GlassIntensityPreference = EnumPreference<GlassIntensity, &glassIntensity::rawValue, &glassIntensity::fromRawValue,
+                                                GlassIntensity::medium>;
+using WindowThemePreference = EnumPreference<WindowTheme, &windowTheme::rawValue, &windowTheme::fromRawValue,
+                                             WindowTheme::system>;
+using PanelLayoutPreference = EnumPreference<PanelLayout, &panelLayout::rawValue, &panelLayout::fromRawValue,
+                                             PanelLayout::columns>;
+
 } // namespace
+
+// Every stored preference, once. `launchAtLogin` is not among them: the login-item service keeps it.
+namespace preference {
+const Preference<bool> ambientGlow{"ambientGlow", true};
+const Preference<bool> showMedia{"showMedia", true};
+const Preference<bool> showShelf{"showShelf", true};
+const Preference<bool> showTimer{"showTimer", true};
+const Preference<bool> showClipboard{"showClipboard", true};
+const Preference<bool> showCalendar{"showCalendar", true};
+const Preference<bool> showWeather{"showWeather", true};
+const Preference<bool> showHUD{"showHUD", true};
+const Preference<bool> showBattery{"showBattery", true};
+const Preference<bool> showDeviceEvents{"showDeviceEvents", true};
+const Preference<bool> hotKeyEnabled{"hotKeyEnabled", true};
+const HotKeyComboPreference hotKeyCombo{"hotKeyCombo", HotKeyCombo::controlOptionN};
+const Preference<QString> accentHex{"accentHex", AccentPalette::fallbackHex};
+const GlassIntensityPreference glassIntensity{"glassIntensity", GlassIntensity::medium};
+const WindowThemePreference windowTheme{"windowTheme", WindowTheme::system};
+const Preference<double> animationSpeed{"animationSpeed", 1.0};
+const PanelLayoutPreference panelLayout{"panelLayout", PanelLayout::columns};
+const Preference<double> panelWidth{"panelWidth", AppSettings::columnsLayoutWidth, &limitedPanelWidth};
+const Preference<bool> useGlass{"useGlass", true};
+const Preference<double> positionOffset{"positionOffset", std::nullopt, &finiteOffset};
+const Preference<bool> hasSeenWelcome{"hasSeenWelcome"};
+const Preference<QString> lastSeenVersion{"lastSeenVersion"};
+const Preference<bool> checkForUpdates{"checkForUpdates", true};
+const Preference<QDateTime> lastUpdateCheck{"lastUpdateCheck"};
+} // namespace preference
 
 AppSettings& AppSettings::shared()
 {
-    static AppSettings* store = new AppSettings(UserDefaults::standard());
-    return *store;
+    return platform::sharedInstance<AppSettings>([] { return std::make_unique<AppSettings>(UserDefaults::standard()); });
 }
 
 QDateTime AppSettings::distantPast()
 {
-    return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    return PreferenceCodec<QDateTime>::distantPast();
 }
 
 AppSettings::AppSettings(UserDefaults& defaults, QObject* parent)
@@ -47,70 +96,72 @@ AppSettings::AppSettings(UserDefaults& defaults, QObject* parent)
     load();
 }
 
+// In the order the registration has always had; keys without a registered value are left out.
 void AppSettings::registerDefaults()
 {
-    defaults_.registerDefaults({
-        {QStringLiteral("ambientGlow"), true},
-        {QStringLiteral("showMedia"), true},
-        {QStringLiteral("showShelf"), true},
-        {QStringLiteral("showClipboard"), true},
-        {QStringLiteral("showTimer"), true},
-        {QStringLiteral("showCalendar"), true},
-        {QStringLiteral("showWeather"), true},
-        {QStringLiteral("showHUD"), true},
-        {QStringLiteral("showBattery"), true},
-        {QStringLiteral("showDeviceEvents"), true},
-        {QStringLiteral("hotKeyEnabled"), true},
-        {QStringLiteral("hotKeyCombo"), hotKeyCombo::rawValue(HotKeyCombo::controlOptionN)},
-        {QStringLiteral("useGlass"), true},
-        {QStringLiteral("checkForUpdates"), true},
-        {QStringLiteral("accentHex"), AccentPalette::fallbackHex},
-        {QStringLiteral("glassIntensity"), glassIntensity::rawValue(GlassIntensity::medium)},
-        {QStringLiteral("windowTheme"), windowTheme::rawValue(WindowTheme::system)},
-        {QStringLiteral("panelLayout"), panelLayout::rawValue(PanelLayout::columns)},
-        {QStringLiteral("animationSpeed"), 1.0},
-        {QStringLiteral("panelWidth"), columnsLayoutWidth},
-    });
+    QVariantMap registered;
+    auto add = [&registered](const auto& key) {
+        if (const auto value = key.registration())
+            registered.insert(key.name(), *value);
+    };
+    add(preference::ambientGlow);
+    add(preference::showMedia);
+    add(preference::showShelf);
+    add(preference::showClipboard);
+    add(preference::showTimer);
+    add(preference::showCalendar);
+    add(preference::showWeather);
+    add(preference::showHUD);
+    add(preference::showBattery);
+    add(preference::showDeviceEvents);
+    add(preference::hotKeyEnabled);
+    add(preference::hotKeyCombo);
+    add(preference::useGlass);
+    add(preference::checkForUpdates);
+    add(preference::accentHex);
+    add(preference::glassIntensity);
+    add(preference::windowTheme);
+    add(preference::panelLayout);
+    add(preference::animationSpeed);
+    add(preference::panelWidth);
+    defaults_.registerDefaults(registered);
 }
 
 // Mistyped stored values read as if nothing were stored (the registered default), unknown enumeration
 // texts as the enumeration's default case.
 void AppSettings::load()
 {
-    auto boolean = [this](const char* key) { return defaults_.boolValue(QLatin1String(key)); };
-    auto number = [this](const char* key) { return defaults_.doubleValue(QLatin1String(key)); };
-    auto text = [this](const char* key) { return defaults_.stringValue(QLatin1String(key)); };
-
-    ambientGlow_ = boolean("ambientGlow");
-    showMedia_ = boolean("showMedia");
-    showShelf_ = boolean("showShelf");
-    showTimer_ = boolean("showTimer");
-    showClipboard_ = boolean("showClipboard");
-    showCalendar_ = boolean("showCalendar");
-    showWeather_ = boolean("showWeather");
-    showHUD_ = boolean("showHUD");
-    showBattery_ = boolean("showBattery");
-    showDeviceEvents_ = boolean("showDeviceEvents");
+    ambientGlow_ = preference::ambientGlow.read(defaults_);
+    showMedia_ = preference::showMedia.read(defaults_);
+    showShelf_ = preference::showShelf.read(defaults_);
+    showTimer_ = preference::showTimer.read(defaults_);
+    showClipboard_ = preference::showClipboard.read(defaults_);
+    showCalendar_ = preference::showCalendar.read(defaults_);
+    showWeather_ = preference::showWeather.read(defaults_);
+    showHUD_ = preference::showHUD.read(defaults_);
+    showBattery_ = preference::showBattery.read(defaults_);
+    showDeviceEvents_ = preference::showDeviceEvents.read(defaults_);
     launchAtLogin_ = platform::get<platform::LoginItemService>().isEnabled();
-    hotKeyEnabled_ = boolean("hotKeyEnabled");
-    hotKeyCombo_ = hotKeyCombo::fromRawValue(text("hotKeyCombo")).value_or(HotKeyCombo::controlOptionN);
-    accentHex_ = text("accentHex");
-    glassIntensity_ = glassIntensity::fromRawValue(text("glassIntensity")).value_or(GlassIntensity::medium);
-    windowTheme_ = windowTheme::fromRawValue(text("windowTheme")).value_or(WindowTheme::system);
-    animationSpeed_ = number("animationSpeed");
-    panelLayout_ = panelLayout::fromRawValue(text("panelLayout")).value_or(PanelLayout::columns);
-    panelWidth_ = limitedPanelWidth(number("panelWidth"));
-    useGlass_ = boolean("useGlass");
-    positionOffset_ = number("positionOffset");
-    hasSeenWelcome_ = boolean("hasSeenWelcome");
-    lastSeenVersion_ = text("lastSeenVersion");
-    checkForUpdates_ = boolean("checkForUpdates");
-    lastUpdateCheck_ = defaults_.storedDate(QStringLiteral("lastUpdateCheck")).value_or(distantPast());
+    hotKeyEnabled_ = preference::hotKeyEnabled.read(defaults_);
+    hotKeyCombo_ = preference::hotKeyCombo.read(defaults_);
+    accentHex_ = preference::accentHex.read(defaults_);
+    glassIntensity_ = preference::glassIntensity.read(defaults_);
+    windowTheme_ = preference::windowTheme.read(defaults_);
+    animationSpeed_ = preference::animationSpeed.read(defaults_);
+    panelLayout_ = preference::panelLayout.read(defaults_);
+    panelWidth_ = preference::panelWidth.read(defaults_);
+    useGlass_ = preference::useGlass.read(defaults_);
+    positionOffset_ = preference::positionOffset.read(defaults_);
+    hasSeenWelcome_ = preference::hasSeenWelcome.read(defaults_);
+    lastSeenVersion_ = preference::lastSeenVersion.read(defaults_);
+    checkForUpdates_ = preference::checkForUpdates.read(defaults_);
+    lastUpdateCheck_ = preference::lastUpdateCheck.read(defaults_);
 }
 
-template <typename T, typename Signal>
-void AppSettings::publish(T& field, const T& value, Signal notify)
+template <typename Key, typename T, typename Signal>
+void AppSettings::store(const Key& key, T& field, const T& value, Signal notify)
 {
+    key.write(defaults_, value);
     if (field == value)
         return;
     field = value;
@@ -118,140 +169,52 @@ void AppSettings::publish(T& field, const T& value, Signal notify)
     Q_EMIT changed();
 }
 
-void AppSettings::setAmbientGlow(bool value)
-{
-    defaults_.setBool(QStringLiteral("ambientGlow"), value);
-    publish(ambientGlow_, value, &AppSettings::ambientGlowChanged);
-}
-
-void AppSettings::setShowMedia(bool value)
-{
-    defaults_.setBool(QStringLiteral("showMedia"), value);
-    publish(showMedia_, value, &AppSettings::showMediaChanged);
-}
-
-void AppSettings::setShowShelf(bool value)
-{
-    defaults_.setBool(QStringLiteral("showShelf"), value);
-    publish(showShelf_, value, &AppSettings::showShelfChanged);
-}
-
-void AppSettings::setShowTimer(bool value)
-{
-    defaults_.setBool(QStringLiteral("showTimer"), value);
-    publish(showTimer_, value, &AppSettings::showTimerChanged);
-}
-
-void AppSettings::setShowClipboard(bool value)
-{
-    defaults_.setBool(QStringLiteral("showClipboard"), value);
-    publish(showClipboard_, value, &AppSettings::showClipboardChanged);
-}
-
-void AppSettings::setShowCalendar(bool value)
-{
-    defaults_.setBool(QStringLiteral("showCalendar"), value);
-    publish(showCalendar_, value, &AppSettings::showCalendarChanged);
-}
-
-void AppSettings::setShowWeather(bool value)
-{
-    defaults_.setBool(QStringLiteral("showWeather"), value);
-    publish(showWeather_, value, &AppSettings::showWeatherChanged);
-}
-
-void AppSettings::setShowHUD(bool value)
-{
-    defaults_.setBool(QStringLiteral("showHUD"), value);
-    publish(showHUD_, value, &AppSettings::showHUDChanged);
-}
-
-void AppSettings::setShowBattery(bool value)
-{
-    defaults_.setBool(QStringLiteral("showBattery"), value);
-    publish(showBattery_, value, &AppSettings::showBatteryChanged);
-}
-
+void AppSettings::setAmbientGlow(bool value) { store(preference::ambientGlow, ambientGlow_, value, &AppSettings::ambientGlowChanged); }
+void AppSettings::setShowMedia(bool value) { store(preference::showMedia, showMedia_, value, &AppSettings::showMediaChanged); }
+void AppSettings::setShowShelf(bool value) { store(preference::showShelf, showShelf_, value, &AppSettings::showShelfChanged); }
+void AppSettings::setShowTimer(bool value) { store(preference::showTimer, showTimer_, value, &AppSettings::showTimerChanged); }
+void AppSettings::setShowClipboard(bool value) { store(preference::showClipboard, showClipboard_, value, &AppSettings::showClipboardChanged); }
+void AppSettings::setShowCalendar(bool value) { store(preference::showCalendar, showCalendar_, value, &AppSettings::showCalendarChanged); }
+void AppSettings::setShowWeather(bool value) { store(preference::showWeather, showWeather_, value, &AppSettings::showWeatherChanged); }
+void AppSettings::setShowHUD(bool value) { store(preference::showHUD, showHUD_, value, &AppSettings::showHUDChanged); }
+void AppSettings::setShowBattery(bool value) { store(preference::showBattery, showBattery_, value, &AppSettings::showBatteryChanged); }
 void AppSettings::setShowDeviceEvents(bool value)
 {
-    defaults_.setBool(QStringLiteral("showDeviceEvents"), value);
-    publish(showDeviceEvents_, value, &AppSettings::showDeviceEventsChanged);
+    store(preference::showDeviceEvents, showDeviceEvents_, value, &AppSettings::showDeviceEventsChanged);
 }
-
-void AppSettings::setHotKeyEnabled(bool value)
-{
-    defaults_.setBool(QStringLiteral("hotKeyEnabled"), value);
-    publish(hotKeyEnabled_, value, &AppSettings::hotKeyEnabledChanged);
-}
-
-void AppSettings::setUseGlass(bool value)
-{
-    defaults_.setBool(QStringLiteral("useGlass"), value);
-    publish(useGlass_, value, &AppSettings::useGlassChanged);
-}
-
-void AppSettings::setHasSeenWelcome(bool value)
-{
-    defaults_.setBool(QStringLiteral("hasSeenWelcome"), value);
-    publish(hasSeenWelcome_, value, &AppSettings::hasSeenWelcomeChanged);
-}
-
-void AppSettings::setCheckForUpdates(bool value)
-{
-    defaults_.setBool(QStringLiteral("checkForUpdates"), value);
-    publish(checkForUpdates_, value, &AppSettings::checkForUpdatesChanged);
-}
-
-void AppSettings::setAnimationSpeed(double value)
-{
-    defaults_.setDouble(QStringLiteral("animationSpeed"), value);
-    publish(animationSpeed_, value, &AppSettings::animationSpeedChanged);
-}
-
-void AppSettings::setPanelWidth(double value)
-{
-    defaults_.setDouble(QStringLiteral("panelWidth"), value);
-    publish(panelWidth_, value, &AppSettings::panelWidthChanged);
-}
-
-void AppSettings::setPositionOffset(double value)
-{
-    defaults_.setDouble(QStringLiteral("positionOffset"), value);
-    publish(positionOffset_, value, &AppSettings::positionOffsetChanged);
-}
-
-void AppSettings::setAccentHex(const QString& value)
-{
-    defaults_.setString(QStringLiteral("accentHex"), value);
-    publish(accentHex_, value, &AppSettings::accentHexChanged);
-}
-
-void AppSettings::setLastSeenVersion(const QString& value)
-{
-    defaults_.setString(QStringLiteral("lastSeenVersion"), value);
-    publish(lastSeenVersion_, value, &AppSettings::lastSeenVersionChanged);
-}
-
-void AppSettings::setHotKeyCombo(HotKeyCombo value)
-{
-    defaults_.setString(QStringLiteral("hotKeyCombo"), hotKeyCombo::rawValue(value));
-    publish(hotKeyCombo_, value, &AppSettings::hotKeyComboChanged);
-}
-
+void AppSettings::setHotKeyEnabled(bool value) { store(preference::hotKeyEnabled, hotKeyEnabled_, value, &AppSettings::hotKeyEnabledChanged); }
+void AppSettings::setHotKeyCombo(HotKeyCombo value) { store(preference::hotKeyCombo, hotKeyCombo_, value, &AppSettings::hotKeyComboChanged); }
+void AppSettings::setAccentHex(const QString& value) { store(preference::accentHex, accentHex_, value, &AppSettings::accentHexChanged); }
 void AppSettings::setGlassIntensity(GlassIntensity value)
 {
-    defaults_.setString(QStringLiteral("glassIntensity"), glassIntensity::rawValue(value));
-    publish(glassIntensity_, value, &AppSettings::glassIntensityChanged);
+    store(preference::glassIntensity, glassIntensity_, value, &AppSettings::glassIntensityChanged);
+}
+void AppSettings::setWindowTheme(WindowTheme value) { store(preference::windowTheme, windowTheme_, value, &AppSettings::windowThemeChanged); }
+void AppSettings::setAnimationSpeed(double value) { store(preference::animationSpeed, animationSpeed_, value, &AppSettings::animationSpeedChanged); }
+void AppSettings::setPanelWidth(double value) { store(preference::panelWidth, panelWidth_, value, &AppSettings::panelWidthChanged); }
+void AppSettings::setUseGlass(bool value) { store(preference::useGlass, useGlass_, value, &AppSettings::useGlassChanged); }
+void AppSettings::setPositionOffset(double value) { store(preference::positionOffset, positionOffset_, value, &AppSettings::positionOffsetChanged); }
+void AppSettings::setHasSeenWelcome(bool value) { store(preference::hasSeenWelcome, hasSeenWelcome_, value, &AppSettings::hasSeenWelcomeChanged); }
+void AppSettings::setLastSeenVersion(const QString& value)
+{
+    store(preference::lastSeenVersion, lastSeenVersion_, value, &AppSettings::lastSeenVersionChanged);
+}
+void AppSettings::setCheckForUpdates(bool value)
+{
+    store(preference::checkForUpdates, checkForUpdates_, value, &AppSettings::checkForUpdatesChanged);
+}
+void AppSettings::setLastUpdateCheck(const QDateTime& value)
+{
+    store(preference::lastUpdateCheck, lastUpdateCheck_, value, &AppSettings::lastUpdateCheckChanged);
 }
 
-void AppSettings::setWindowTheme(WindowTheme value)
-{
-    defaults_.setString(QStringLiteral("windowTheme"), windowTheme::rawValue(value));
-    publish(windowTheme_, value, &AppSettings::windowThemeChanged);
-}
 void AppSettings::setLaunchAtLogin(bool value)
 {
-    publish(launchAtLogin_, value, &AppSettings::launchAtLoginChanged);
+    if (value != launchAtLogin_) {
+        launchAtLogin_ = value;
+        Q_EMIT launchAtLoginChanged(value);
+        Q_EMIT changed();
+    }
     applyLaunchAtLogin();
 }
 
@@ -264,12 +227,12 @@ void AppSettings::applyLaunchAtLogin()
         log::write(QStringLiteral("launch-at-login change failed: ") + *error);
 }
 
+// The one set that does nothing at all when the value is unchanged.
 void AppSettings::setPanelLayout(PanelLayout value)
 {
     if (value == panelLayout_)
         return;
-    defaults_.setString(QStringLiteral("panelLayout"), panelLayout::rawValue(value));
-    publish(panelLayout_, value, &AppSettings::panelLayoutChanged);
+    store(preference::panelLayout, panelLayout_, value, &AppSettings::panelLayoutChanged);
     applyLayoutWidth();
 }
 
@@ -284,12 +247,6 @@ void AppSettings::applyLayoutWidth()
         if (store)
             store->setPanelWidth(preset);
     });
-}
-
-void AppSettings::setLastUpdateCheck(const QDateTime& value)
-{
-    defaults_.setDate(QStringLiteral("lastUpdateCheck"), value);
-    publish(lastUpdateCheck_, value, &AppSettings::lastUpdateCheckChanged);
 }
 
 } // namespace quorvel

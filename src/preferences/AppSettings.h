@@ -46,7 +46,8 @@ class AppSettings : public QObject {
     Q_PROPERTY(QDateTime lastUpdateCheck READ lastUpdateCheck WRITE setLastUpdateCheck NOTIFY lastUpdateCheckChanged)
 
 public:
-    // The process-wide store on the standard user defaults, created on first use.
+    // The process-wide store on the standard user defaults, created on first use and released
+    // before the backends go.
     static AppSettings& shared();
     // The date `lastUpdateCheck` reads when no check was ever recorded: 1 January of year 1, 00:00 UTC.
     static QDateTime distantPast();
@@ -145,8 +146,9 @@ Q_SIGNALS:
 private:
     void registerDefaults();
     void load();
-    template <typename T, typename Signal>
-    void publish(T& field, const T& value, Signal notify);
+    // Writes `value` under `key`, then publishes it when it differs.
+    template <typename Key, typename T, typename Signal>
+    void store(const Key& key, T& field, const T& value, Signal notify);
 
     UserDefaults& defaults_;
     bool ambientGlow_{};

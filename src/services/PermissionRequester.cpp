@@ -1,6 +1,7 @@
 #include "services/PermissionRequester.h"
 
 #include "foundation/MainQueue.h"
+#include "platform/BackendScope.h"
 #include "platform/LocationServices.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
@@ -23,8 +24,7 @@ platform::CalendarStore& eventStore()
 
 PermissionRequester& PermissionRequester::shared()
 {
-    static PermissionRequester requester;
-    return requester;
+    return platform::sharedInstance<PermissionRequester>([] { return std::make_unique<PermissionRequester>(); });
 }
 
 PermissionRequester::PermissionRequester(QObject* parent)

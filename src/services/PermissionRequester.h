@@ -29,7 +29,7 @@ public:
     static inline const QString locationServicesAnchor = QStringLiteral("Privacy_LocationServices");
 
     // The process-wide requester, made on first use from the installed CalendarStore and
-    // LocationServices.
+    // LocationServices; released before the backends go.
     static PermissionRequester& shared();
 
     // A requester of its own (tests); reads the current statuses and follows the location manager.

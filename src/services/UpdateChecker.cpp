@@ -1,8 +1,9 @@
 #include "services/UpdateChecker.h"
 
-#include "app/ApplicationVersion.h"
+#include "foundation/ApplicationVersion.h"
 #include "foundation/MainQueue.h"
 #include "foundation/Scheduler.h"
+#include "platform/BackendScope.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "preferences/AppSettings.h"
@@ -68,9 +69,10 @@ UpdateChecker::State UpdateChecker::State::failed(const QString& message)
 
 UpdateChecker& UpdateChecker::shared()
 {
-    static auto* checker =
-        new UpdateChecker(AppSettings::shared(), QUrl(QStringLiteral("https://api.github.com")), applicationVersion());
-    return *checker;
+    return platform::sharedInstance<UpdateChecker>([] {
+        return std::make_unique<UpdateChecker>(AppSettings::shared(), QUrl(QStringLiteral("https://api.github.com")),
+                                               applicationVersion());
+    });
 }
 
 UpdateChecker::UpdateChecker(AppSettings& settings, const QUrl& apiBase, const QString& runningVersion, QObject* parent)

@@ -66,7 +66,8 @@ public:
     // A release description is a few kilobytes; anything past this is not one.
     static constexpr qint64 maxReplyBytes = 1024 * 1024;
 
-    // The process-wide checker on GitHub's API and the running version, created on first use.
+    // The process-wide checker on GitHub's API and the running version, created on first use and
+    // released before the backends go.
     static UpdateChecker& shared();
 
     // `apiBase` is the scheme and host of GitHub's REST API (https://api.github.com). An empty

@@ -1,9 +1,9 @@
 #include "settings/AboutTab.h"
 
-#include "app/ApplicationVersion.h"
 #include "design/ContinuousCorners.h"
 #include "design/SymbolName.h"
 #include "design/SymbolPainter.h"
+#include "foundation/ApplicationVersion.h"
 #include "platform/ApplicationShell.h"
 #include "platform/Workspace.h"
 #include "preferences/AppSettings.h"

@@ -122,3 +122,8 @@ e2e_open_event_window() {
         e2e_fail "the event window did not appear"
     fi
 }
+
+# True once a window of the program's class exists on the private display.
+e2e_quorvel_window_exists() {
+    e2e_window_exists '("quorvel" "Quorvel")'
+}

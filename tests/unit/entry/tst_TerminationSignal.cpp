@@ -20,7 +20,13 @@ quint64 signalMask(const QString& status, const QString& field)
     return line.match(status).captured(1).toULongLong(nullptr, 16);
 }
 
-constexpr quint64 sigtermBit = quint64(1) << (SIGTERM - 1);
+quint64 caughtBits()
+{
+    quint64 bits = 0;
+    for (const int signal : TerminationSignal::caught)
+        bits |= quint64(1) << (signal - 1);
+    return bits;
+}
 
 } // namespace
 
@@ -29,12 +35,21 @@ class TerminationSignalTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { QVERIFY(TerminationSignal::install()); }
 
-    void aSigtermBecomesAReportOnTheEventLoop()
+    void aSignalBecomesAReportOnTheEventLoop_data()
     {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void aSignalBecomesAReportOnTheEventLoop()
+    {
+        QFETCH(int, signal);
         TerminationSignal termination;
         QVERIFY(termination.isWatching());
         QSignalSpy received(&termination, &TerminationSignal::received);
-        QCOMPARE(::raise(SIGTERM), 0); // the process lives on: the signal is caught
+        QCOMPARE(::raise(signal), 0); // the process lives on: the signal is caught
         QVERIFY(received.wait(5000));
     }
 
@@ -46,7 +61,7 @@ private Q_SLOTS:
         QVERIFY(received.wait(5000));
     }
 
-    void childProcessesKeepTheDefaultSigterm()
+    void childProcessesKeepTheDefaultActions()
     {
         TerminationSignal termination;
         QProcess child;
@@ -54,9 +69,9 @@ private Q_SLOTS:
         QVERIFY(child.waitForFinished(5000));
         const QString status = QString::fromLatin1(child.readAllStandardOutput());
         QVERIFY(status.contains(QStringLiteral("SigBlk:")));
-        QCOMPARE(signalMask(status, QStringLiteral("SigBlk")) & sigtermBit, quint64(0));
-        QCOMPARE(signalMask(status, QStringLiteral("SigIgn")) & sigtermBit, quint64(0));
-        QCOMPARE(signalMask(status, QStringLiteral("SigCgt")) & sigtermBit, quint64(0));
+        QCOMPARE(signalMask(status, QStringLiteral("SigBlk")) & caughtBits(), quint64(0));
+        QCOMPARE(signalMask(status, QStringLiteral("SigIgn")) & caughtBits(), quint64(0));
+        QCOMPARE(signalMask(status, QStringLiteral("SigCgt")) & caughtBits(), quint64(0));
     }
 };
 

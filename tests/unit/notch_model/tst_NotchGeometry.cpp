@@ -1,17 +1,12 @@
 #include "notch/NotchGeometry.h"
-#include "platform/DefaultsStorage.h"
-#include "platform/LoginItemService.h"
 #include "platform/Platform.h"
 #include "platform/Screens.h"
-#include "preferences/AppSettings.h"
-#include "support/MemoryDefaultsStorage.h"
-#include "support/SimulatedLoginItem.h"
 #include "support/SimulatedScreens.h"
 #include "support/TestRegistry.h"
-#include "support/VirtualScheduler.h"
 
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 using namespace quorvel;
@@ -30,29 +25,13 @@ ScreenInfo plain(const QRectF& frame = laptop, const QString& name = "External")
 } // namespace
 
 // The notch of a screen, the shape's size in each state, the fixed window frame and the screen the panel
-// goes on. The sizes read the panel preferences of the shared store, which each test sets.
+// goes on. The sizes follow the layout and width the metrics were made for.
 class NotchGeometryTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::VirtualScheduler> clock;
     SimulatedScreens* screens = nullptr;
 
-    void usePanel(PanelLayout layout, double width)
-    {
-        AppSettings::shared().setPanelLayout(layout);
-        clock->runUntilIdle(); // the layout's own width snap, before ours
-        AppSettings::shared().setPanelWidth(width);
-    }
-
 private Q_SLOTS:
-    void init()
-    {
-        clock = std::make_unique<test::VirtualScheduler>();
-        platform::install<platform::DefaultsStorage>(std::make_unique<test::MemoryDefaultsStorage>());
-        platform::install<platform::LoginItemService>(std::make_unique<test::SimulatedLoginItem>());
-        screens = platform::install<platform::Screens>(std::make_unique<SimulatedScreens>());
-        usePanel(PanelLayout::columns, 680);
-    }
-    void cleanup() { clock.reset(); }
+    void init() { screens = platform::install<platform::Screens>(std::make_unique<SimulatedScreens>()); }
 
     void measuringAScreen_data()
     {
@@ -119,8 +98,7 @@ private Q_SLOTS:
         QFETCH(double, panelWidth);
         QFETCH(PanelState, state);
         QFETCH(QSizeF, size);
-        usePanel(layout, panelWidth);
-        QCOMPARE(NotchGeometry::metrics(screen).size(state), size);
+        QCOMPARE(NotchGeometry::metrics(screen, layout, panelWidth).size(state), size);
     }
 
     void windowFrame_data()
@@ -143,20 +121,46 @@ private Q_SLOTS:
         QFETCH(PanelLayout, layout);
         QFETCH(double, panelWidth);
         QFETCH(QRectF, frame);
-        usePanel(layout, panelWidth);
-        QCOMPARE(NotchGeometry::metrics(screen).windowFrame(), frame);
+        QCOMPARE(NotchGeometry::metrics(screen, layout, panelWidth).windowFrame(), frame);
     }
 
-    // The controller keeps one measurement; the preferences must still reach it without measuring again.
-    void derivedValuesFollowThePreferencesOfTheMoment()
+    // The controller keeps one measurement and only swaps the panel preferences in it.
+    void anotherPanelKeepsTheMeasurement()
     {
         const NotchMetrics metrics = NotchGeometry::metrics(notched(185));
-        QCOMPARE(metrics.windowFrame().width(), 800.0);
-        AppSettings::shared().setPanelWidth(900);
-        QCOMPARE(metrics.windowFrame().width(), 1020.0);
-        QCOMPARE(metrics.size(PanelState::expanded()).width(), 900.0);
-        AppSettings::shared().setPanelLayout(PanelLayout::focused);
-        QCOMPARE(metrics.expandedHeight(), 232.0);
+        const NotchMetrics wider = metrics.withPanel(PanelLayout::focused, 900);
+        QCOMPARE(wider.notchSize, metrics.notchSize);
+        QCOMPARE(wider.screen, metrics.screen);
+        QCOMPARE(wider.windowFrame(), QRectF(246, 0, 1020, 292));
+        QCOMPARE(metrics.windowFrame(), QRectF(356, 0, 800, 268));
+    }
+
+    void placementKeepsTheNotchOnItsScreen_data()
+    {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("x");
+        const double inf = std::numeric_limits<double>::infinity();
+        // A 1512-wide screen, a 185 notch: the notch can move (1512 - 185) / 2 = 663.5 either way.
+        QTest::newRow("none") << 0.0 << 356.0;
+        QTest::newRow("50 to the right") << 50.0 << 406.0;
+        QTest::newRow("400 to the left") << -400.0 << -44.0;
+        QTest::newRow("3000 stops at the right edge") << 3000.0 << 356.0 + 663.5;
+        QTest::newRow("-1e9 stops at the left edge") << -1e9 << 356.0 - 663.5;
+        QTest::newRow("1e308") << 1e308 << 356.0 + 663.5;
+        QTest::newRow("NaN counts as none") << std::numeric_limits<double>::quiet_NaN() << 356.0;
+        QTest::newRow("infinity counts as none") << inf << 356.0;
+        QTest::newRow("minus infinity counts as none") << -inf << 356.0;
+    }
+    void placementKeepsTheNotchOnItsScreen()
+    {
+        QFETCH(double, offset);
+        QFETCH(double, x);
+        const NotchMetrics metrics = NotchGeometry::metrics(notched(185));
+        const QRectF frame = metrics.placedFrame(offset);
+        QCOMPARE(frame.x(), x);
+        QCOMPARE(frame.size(), QSizeF(800, 268));
+        const double notchLeft = frame.center().x() - 185.0 / 2;
+        QVERIFY(notchLeft >= 0 && notchLeft + 185 <= 1512);
     }
 
     void choosingTheScreen_data()

@@ -95,6 +95,9 @@ private Q_SLOTS:
         QTest::newRow("width in range") << "panelWidth" << QVariant(760.0) << QVariant(760.0);
         QTest::newRow("width not a number") << "panelWidth" << QVariant("nan") << QVariant(680.0);
         QTest::newRow("offset not limited") << "positionOffset" << QVariant(-4000.0) << QVariant(-4000.0);
+        QTest::newRow("offset not a number") << "positionOffset" << QVariant("nan") << QVariant(0.0);
+        QTest::newRow("offset infinite") << "positionOffset" << QVariant("inf") << QVariant(0.0);
+        QTest::newRow("offset huge but finite") << "positionOffset" << QVariant(1e308) << QVariant(1e308);
         QTest::newRow("accent") << "accentHex" << QVariant("#FF6B5E") << QVariant("#FF6B5E");
         QTest::newRow("mistyped accent") << "accentHex" << QVariant(42) << QVariant("#3D9BFF");
         QTest::newRow("last seen version") << "lastSeenVersion" << QVariant("0.9.0") << QVariant("0.9.0");
