@@ -18,10 +18,20 @@ NotchPanel::NotchPanel(const QRect& frame, PassthroughHostingView* content)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
-    setAttribute(Qt::WA_X11NetWmWindowTypeDock);
     setFocusPolicy(Qt::NoFocus);
     content_->setParent(this);
     setFrame(frame);
+    followCompositor();
+}
+
+// A compositor that stops (or starts) while the panel is up changes whether the window must carry the
+// silhouette's bounding shape; waiting for the next redraw would leave a black box on screen.
+void NotchPanel::followCompositor()
+{
+    if (!platform::isInstalled<platform::WindowShaper>())
+        return;
+    connect(&platform::get<platform::WindowShaper>(), &platform::WindowShaper::compositorChanged, this,
+            [this] { content_->refreshShapes(); });
 }
 
 void NotchPanel::setFrame(const QRect& frame)

@@ -6,8 +6,8 @@ namespace quorvel {
 
 class PassthroughHostingView;
 
-// The notch's one window: frameless, translucent, above normal windows and panels on every desktop,
-// outside the taskbar and pager, and never focused when shown. Its frame stays fixed at the largest
+// The notch's one window: frameless, translucent, a dock above normal windows and panels on every
+// desktop, outside the taskbar and pager, and never focused when shown. Its frame stays fixed at the largest
 // size the notch takes; the silhouette animates inside it.
 class NotchPanel : public QWidget {
     Q_OBJECT
@@ -27,6 +27,7 @@ protected:
 private:
     void prepareNativeWindow();
     void applyRoleAndShapes();
+    void followCompositor();
 
     PassthroughHostingView* content_;
 };

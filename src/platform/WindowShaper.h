@@ -20,8 +20,8 @@ public:
     virtual void setInputRegion(QWindow* window, const QRegion& region) = 0;
     // An empty region removes the visible shape (the whole window is drawn).
     virtual void setVisibleShape(QWindow* window, const QRegion& region) = 0;
-    // Before the window is first shown: on every desktop, above normal windows and panels, outside the
-    // taskbar and the pager.
+    // Before the window is first shown (after the native window exists): a dock, on every desktop,
+    // above normal windows and panels, outside the taskbar and the pager.
     virtual void preparePanel(QWindow* window) = 0;
 
 Q_SIGNALS:

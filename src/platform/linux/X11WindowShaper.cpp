@@ -146,6 +146,12 @@ void X11WindowShaper::preparePanel(QWindow* window)
     const uint32_t allDesktops = 0xFFFFFFFF;
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, internAtom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
                         &allDesktops);
+    // Qt writes its own window type (UTILITY, KDE override, NORMAL for a frameless tool window) when
+    // it creates the window, ignoring the dock attribute; this runs after that and nothing in Qt
+    // writes the type again, so the panel is a dock and nothing else.
+    const uint32_t dock = internAtom("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, internAtom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                        &dock);
     xcb_flush(connection_);
 }
 
