@@ -2,6 +2,7 @@
 
 #include "settings/SettingsStyle.h"
 
+#include <QFocusEvent>
 #include <QColorDialog>
 #include <QConicalGradient>
 #include <QPainter>
@@ -66,8 +67,14 @@ void ColorWell::paintLabel(QPainter& painter, const QRectF& bounds)
     painter.drawEllipse(well);
     painter.setBrush(color_);
     painter.drawEllipse(well.adjusted(3, 3, -3, -3));
-    if (hasFocus())
+    if (focusRing_.shows(*this))
         settingsStyle::drawFocusRing(painter, bounds, bounds.height() / 2, palette());
+}
+
+void ColorWell::focusInEvent(QFocusEvent* event)
+{
+    focusRing_.focusIn(event->reason());
+    PressableButton::focusInEvent(event);
 }
 
 } // namespace quorvel

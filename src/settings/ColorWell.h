@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/FocusRing.h"
 #include "design/PressableButton.h"
 
 #include <QColor>
@@ -30,6 +31,7 @@ Q_SIGNALS:
     void colorChosen(const QColor& color);
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void paintLabel(QPainter& painter, const QRectF& bounds) override;
 
 private:
@@ -37,6 +39,7 @@ private:
 
     QColor color_;
     QPointer<QColorDialog> dialog_;
+    FocusRing focusRing_;
 };
 
 } // namespace quorvel

@@ -5,6 +5,7 @@
 #include "preferences/AppSettings.h"
 #include "settings/SettingsStyle.h"
 
+#include <QFocusEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -99,8 +100,14 @@ void GlassButton::paintLabel(QPainter& painter, const QRectF& bounds)
     painter.setPen(prominent ? QColor(Qt::white) : primary(colours));
     painter.setFont(font());
     painter.drawText(bounds, Qt::AlignCenter, text());
-    if (hasFocus())
+    if (focusRing_.shows(*this))
         drawFocusRing(painter, bounds, isGlass(look_) ? bounds.height() / 2 : kBorderedRadius, colours);
+}
+
+void GlassButton::focusInEvent(QFocusEvent* event)
+{
+    focusRing_.focusIn(event->reason());
+    PressableButton::focusInEvent(event);
 }
 
 } // namespace quorvel

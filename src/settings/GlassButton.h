@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/FocusRing.h"
 #include "design/PressableButton.h"
 #include "settings/ButtonStyle.h"
 
@@ -23,12 +24,14 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void paintLabel(QPainter& painter, const QRectF& bounds) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     ButtonLook look_;
+    FocusRing focusRing_;
 };
 
 } // namespace quorvel

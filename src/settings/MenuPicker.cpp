@@ -5,6 +5,7 @@
 #include "design/SymbolPainter.h"
 #include "settings/SettingsStyle.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace quorvel {
@@ -42,8 +43,14 @@ void MenuPicker::paintEvent(QPaintEvent*)
     painter.drawText(body.adjusted(10, 0, -24, 0), Qt::AlignVCenter | Qt::AlignLeft, currentText());
     const QRectF chevron(body.right() - 20, body.top() + 4, 14, body.height() - 8);
     drawSymbol(painter, chevron, "chevron.up.chevron.down"_sym, secondary(palette()));
-    if (hasFocus())
+    if (focusRing_.shows(*this))
         drawFocusRing(painter, body, kRadius, palette());
+}
+
+void MenuPicker::focusInEvent(QFocusEvent* event)
+{
+    focusRing_.focusIn(event->reason());
+    QComboBox::focusInEvent(event);
 }
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/FocusRing.h"
 #include <QComboBox>
 
 namespace quorvel {
@@ -13,7 +14,11 @@ public:
     explicit MenuPicker(const QStringList& items, QWidget* parent = nullptr);
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    FocusRing focusRing_;
 };
 
 } // namespace quorvel

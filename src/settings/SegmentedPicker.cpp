@@ -6,6 +6,7 @@
 #include "design/Scaled.h"
 #include "settings/SettingsStyle.h"
 
+#include <QFocusEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -140,8 +141,14 @@ void SegmentedPicker::paintEvent(QPaintEvent*)
         painter.setPen(i == current_ ? primary(palette()) : secondary(palette()));
         painter.drawText(segmentRect(i), Qt::AlignCenter, labels_.at(i));
     }
-    if (hasFocus())
+    if (focusRing_.shows(*this))
         drawFocusRing(painter, track, kRadius + kInset, palette());
+}
+
+void SegmentedPicker::focusInEvent(QFocusEvent* event)
+{
+    focusRing_.focusIn(event->reason());
+    QWidget::focusInEvent(event);
 }
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/FocusRing.h"
 #include "design/AnimatedValue.h"
 
 #include <QStringList>
@@ -28,6 +29,7 @@ Q_SIGNALS:
     void activated(int index);
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -41,6 +43,7 @@ private:
     QStringList labels_;
     int current_ = 0;
     AnimatedValue selection_{0};
+    FocusRing focusRing_;
 };
 
 } // namespace quorvel

@@ -8,6 +8,7 @@
 #include "settings/SettingsText.h"
 #include "settings/SymbolView.h"
 
+#include <QFocusEvent>
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -194,7 +195,7 @@ void SettingsRow::paintEvent(QPaintEvent*)
 {
     using namespace settingsStyle;
     const QRectF area = QRectF(rect()).adjusted(kHighlightInset, 0, -kHighlightInset, 0);
-    const bool focused = hasFocus();
+    const bool focused = focusRing_.shows(*this);
     if (highlight_.value() <= 0 && !focused)
         return;
     QPainter painter(this);
@@ -203,6 +204,12 @@ void SettingsRow::paintEvent(QPaintEvent*)
         painter.fillPath(continuousCorners::roundedRect(area, kHighlightRadius), withOpacity(primary(palette()), highlight_.value()));
     if (focused)
         drawFocusRing(painter, area, kHighlightRadius, palette());
+}
+
+void SettingsRow::focusInEvent(QFocusEvent* event)
+{
+    focusRing_.focusIn(event->reason());
+    QWidget::focusInEvent(event);
 }
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/FocusRing.h"
 #include "design/AnimatedValue.h"
 
 #include <QColor>
@@ -64,6 +65,7 @@ public:
     void setHovering(bool hovering);
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -86,6 +88,7 @@ private:
     bool highlightsOnHover_ = false;
     bool hovering_ = false;
     AnimatedValue highlight_{0};
+    FocusRing focusRing_;
 };
 
 } // namespace quorvel

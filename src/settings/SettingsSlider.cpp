@@ -3,6 +3,7 @@
 #include "design/ContinuousCorners.h"
 #include "settings/SettingsStyle.h"
 
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -134,11 +135,17 @@ void SettingsSlider::paintEvent(QPaintEvent*)
     painter.setPen(QPen(QColor(0, 0, 0, 50), 0.5));
     painter.setBrush(Qt::white);
     painter.drawEllipse(knob);
-    if (hasFocus()) {
+    if (focusRing_.shows(*this)) {
         painter.setPen(QPen(withOpacity(accent(palette()), 0.8), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(knob.adjusted(-2, -2, 2, 2));
     }
+}
+
+void SettingsSlider::focusInEvent(QFocusEvent* event)
+{
+    focusRing_.focusIn(event->reason());
+    QAbstractSlider::focusInEvent(event);
 }
 
 } // namespace quorvel

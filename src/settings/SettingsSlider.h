@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/FocusRing.h"
 #include <QAbstractSlider>
 
 namespace quorvel {
@@ -25,6 +26,7 @@ Q_SIGNALS:
     void userMoved(double value);
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -41,6 +43,7 @@ private:
     double step_;
     double exact_;
     bool dragging_ = false;
+    FocusRing focusRing_;
 };
 
 } // namespace quorvel

@@ -6,6 +6,7 @@
 #include "design/Scaled.h"
 #include "settings/SettingsStyle.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -86,8 +87,14 @@ void SettingsSwitch::paintEvent(QPaintEvent*)
     painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
     painter.setBrush(Qt::white);
     painter.drawEllipse(knob);
-    if (hasFocus())
+    if (focusRing_.shows(*this))
         drawFocusRing(painter, track.adjusted(-3, -3, 3, 3), track.height() / 2 + 3, palette());
+}
+
+void SettingsSwitch::focusInEvent(QFocusEvent* event)
+{
+    focusRing_.focusIn(event->reason());
+    QAbstractButton::focusInEvent(event);
 }
 
 } // namespace quorvel

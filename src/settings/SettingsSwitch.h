@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/FocusRing.h"
 #include "design/AnimatedValue.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@ public:
     double knobPosition() const { return knob_.value(); }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void checkStateSet() override;
@@ -28,6 +30,7 @@ private:
     void moveKnob(bool animated);
 
     AnimatedValue knob_;
+    FocusRing focusRing_;
 };
 
 } // namespace quorvel

@@ -7,6 +7,7 @@
 #include "design/SymbolPainter.h"
 #include "settings/SettingsStyle.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -109,8 +110,14 @@ void SettingsTabButton::paintLabel(QPainter& painter, const QRectF& bounds)
     painter.setFont(font());
     painter.drawText(QRectF(bounds.left(), bounds.top() + top + kSymbolFrame + kSpacing, bounds.width(), titleHeight),
                      Qt::AlignHCenter | Qt::AlignTop, text());
-    if (hasFocus())
+    if (focusRing_.shows(*this))
         drawFocusRing(painter, bounds, bounds.height() / 2, palette());
+}
+
+void SettingsTabButton::focusInEvent(QFocusEvent* event)
+{
+    focusRing_.focusIn(event->reason());
+    PressableButton::focusInEvent(event);
 }
 
 } // namespace quorvel

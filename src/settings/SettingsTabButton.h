@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/FocusRing.h"
 #include "design/AnimatedValue.h"
 #include "design/PressableButton.h"
 
@@ -29,6 +30,7 @@ Q_SIGNALS:
     void neighbourWanted(int direction);
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void paintLabel(QPainter& painter, const QRectF& bounds) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -42,6 +44,7 @@ private:
     bool hovering_ = false;
     AnimatedValue hover_{0};
     AnimatedValue bounce_{1};
+    FocusRing focusRing_;
 };
 
 } // namespace quorvel

@@ -131,6 +131,8 @@ SettingsView::SettingsView(const Services& services, std::function<void()> onRep
 
     pane_ = new QScrollArea(this);
     pane_->setFrameShape(QFrame::NoFrame);
+    // Tab goes straight from the tab bar into the page; the pane scrolls to whatever takes the focus.
+    pane_->setFocusPolicy(Qt::NoFocus);
     pane_->setWidgetResizable(true);
     pane_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pane_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

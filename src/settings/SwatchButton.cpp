@@ -6,6 +6,7 @@
 #include "design/Scaled.h"
 #include "settings/SettingsStyle.h"
 
+#include <QFocusEvent>
 #include <QApplication>
 #include <QPainter>
 
@@ -58,8 +59,14 @@ void SwatchButton::paintLabel(QPainter& painter, const QRectF& bounds)
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(bounds.adjusted(kRingWidth / 2, kRingWidth / 2, -kRingWidth / 2, -kRingWidth / 2));
     }
-    if (hasFocus())
+    if (focusRing_.shows(*this))
         settingsStyle::drawFocusRing(painter, disc.adjusted(-1, -1, 1, 1), disc.height() / 2 + 1, palette());
+}
+
+void SwatchButton::focusInEvent(QFocusEvent* event)
+{
+    focusRing_.focusIn(event->reason());
+    PressableButton::focusInEvent(event);
 }
 
 } // namespace quorvel

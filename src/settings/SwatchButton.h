@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/FocusRing.h"
 #include "design/AccentPalette.h"
 #include "design/AnimatedValue.h"
 #include "design/PressableButton.h"
@@ -21,12 +22,14 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void paintLabel(QPainter& painter, const QRectF& bounds) override;
 
 private:
     AccentPalette::Swatch swatch_;
     bool selected_ = false;
     AnimatedValue ring_{0};
+    FocusRing focusRing_;
 };
 
 } // namespace quorvel
