@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace quorvel::platform {
 
 using PowerAssertionID = quint32; // 0 is no assertion
@@ -26,16 +28,19 @@ struct PowerAssertionCreation {
 };
 
 // Assertions that keep the machine from an idle behaviour (the display going to sleep) while held.
-// Called on the main thread on the user's request; a backend over the session bus (the screen saver's
-// Inhibit) may wait for the reply, bounded by a short time-out, so that a refusal comes back as a
-// status rather than an assertion that silently does nothing.
+// Called on the main thread on the user's request. Creating one is asynchronous, since a backend over
+// the session bus (the screen saver's Inhibit) must not hold the main thread while the service
+// answers: the outcome, a refusal included, comes back through `done` on the main thread, at once or
+// when the system answers (within a short time-out). `done` is not called once the backend is gone.
 class PowerAssertions {
 public:
+    using CreationHandler = std::function<void(const PowerAssertionCreation&)>;
+
     virtual ~PowerAssertions() = default;
 
     // `name` is shown to the user as the reason.
-    virtual PowerAssertionCreation createAssertionWithName(PowerAssertionType type, PowerAssertionLevel level,
-                                                           const QString& name) = 0;
+    virtual void createAssertionWithName(PowerAssertionType type, PowerAssertionLevel level, const QString& name,
+                                         CreationHandler done) = 0;
     virtual PowerStatus releaseAssertion(PowerAssertionID assertion) = 0;
 };
 

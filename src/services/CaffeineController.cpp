@@ -3,6 +3,8 @@
 #include "foundation/Log.h"
 #include "platform/Platform.h"
 
+#include <QPointer>
+
 namespace quorvel {
 
 CaffeineController::CaffeineController(QObject* parent) : QObject(parent) {}
@@ -14,6 +16,10 @@ CaffeineController::~CaffeineController()
 
 void CaffeineController::toggle()
 {
+    if (starting_) {
+        starting_ = false;
+        return;
+    }
     if (!isActive_) {
         start();
         return;
@@ -25,10 +31,33 @@ void CaffeineController::toggle()
 void CaffeineController::start()
 {
     release(); // at most one assertion at any time
-    const platform::PowerAssertionCreation created = platform::get<platform::PowerAssertions>().createAssertionWithName(
-        platform::PowerAssertionType::preventUserIdleDisplaySleep, platform::PowerAssertionLevel::on, assertionName);
+    starting_ = true;
+    const quint64 request = ++request_;
+    auto& assertions = platform::get<platform::PowerAssertions>();
+    QPointer<CaffeineController> self(this);
+    assertions.createAssertionWithName(
+        platform::PowerAssertionType::preventUserIdleDisplaySleep, platform::PowerAssertionLevel::on, assertionName,
+        [self, request, &assertions](const platform::PowerAssertionCreation& created) {
+            if (self) {
+                self->started(request, created);
+            } else if (created.status == platform::powerStatus::success) {
+                assertions.releaseAssertion(created.assertion); // nobody holds it any more
+            }
+        });
+}
+
+void CaffeineController::started(quint64 request, const platform::PowerAssertionCreation& created)
+{
+    const bool wanted = starting_ && request == request_;
+    if (wanted)
+        starting_ = false;
     if (created.status != platform::powerStatus::success) {
-        log::write(QStringLiteral("could not create a power assertion (status %1).").arg(created.status));
+        if (wanted)
+            log::write(QStringLiteral("could not create a power assertion (status %1).").arg(created.status));
+        return;
+    }
+    if (!wanted) {
+        platform::get<platform::PowerAssertions>().releaseAssertion(created.assertion);
         return;
     }
     assertion_ = created.assertion;

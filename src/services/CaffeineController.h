@@ -30,8 +30,12 @@ public:
     // Keep-awake has no end time, so this stays absent.
     const std::optional<QDateTime>& until() const { return until_; }
 
-    // Off: asks for the assertion (a refusal is logged and leaves keep-awake off). On: releases it.
+    // Off: asks for the assertion (a refusal is logged and leaves keep-awake off); keep-awake is on
+    // once the system grants it. On: releases it. While the system has not answered yet: takes the
+    // request back, so that a granted assertion is released at once.
     void toggle();
+    // Asked for and not answered yet.
+    bool isStarting() const { return starting_; }
 
 Q_SIGNALS:
     void isActiveChanged(bool isActive);
@@ -39,12 +43,15 @@ Q_SIGNALS:
 
 private:
     void start();
+    void started(quint64 request, const platform::PowerAssertionCreation& created);
     void release();
     void publish(bool active, const std::optional<QDateTime>& endTime);
 
     bool isActive_ = false;
     std::optional<QDateTime> until_;
     platform::PowerAssertionID assertion_ = 0;
+    bool starting_ = false;
+    quint64 request_ = 0; // the latest creation asked for; earlier answers are stale
 };
 
 } // namespace quorvel

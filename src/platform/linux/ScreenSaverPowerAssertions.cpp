@@ -2,7 +2,8 @@
 
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 
 namespace quorvel::platform::linux_backend {
 
@@ -26,23 +27,45 @@ PowerStatus statusFor(const QDBusError& error)
 
 } // namespace
 
-ScreenSaverPowerAssertions::ScreenSaverPowerAssertions(QDBusConnection connection) : connection_(std::move(connection)) {}
-
-PowerAssertionCreation ScreenSaverPowerAssertions::createAssertionWithName(PowerAssertionType, PowerAssertionLevel level,
-                                                                           const QString& name)
+ScreenSaverPowerAssertions::ScreenSaverPowerAssertions(QDBusConnection connection)
+    : connection_(std::move(connection))
+    , pending_(std::make_unique<QObject>())
 {
-    if (level != PowerAssertionLevel::on)
-        return {powerStatus::badArgument, 0};
-    if (!connection_.isConnected())
-        return {powerStatus::unsupported, 0};
+}
+
+ScreenSaverPowerAssertions::~ScreenSaverPowerAssertions() = default;
+
+void ScreenSaverPowerAssertions::createAssertionWithName(PowerAssertionType, PowerAssertionLevel level,
+                                                         const QString& name, CreationHandler done)
+{
+    if (level != PowerAssertionLevel::on) {
+        done({powerStatus::badArgument, 0});
+        return;
+    }
+    if (!connection_.isConnected()) {
+        done({powerStatus::unsupported, 0});
+        return;
+    }
     QDBusMessage inhibit = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Inhibit"));
     inhibit << applicationName << name;
-    const QDBusReply<quint32> reply = connection_.call(inhibit, QDBus::Block, replyTimeoutMs);
-    if (!reply.isValid())
-        return {statusFor(reply.error()), 0};
+    auto* watcher = new QDBusPendingCallWatcher(connection_.asyncCall(inhibit, replyTimeoutMs), pending_.get());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, pending_.get(),
+                     [this, watcher, done = std::move(done)] {
+                         watcher->deleteLater();
+                         inhibited(*watcher, done);
+                     });
+}
+
+void ScreenSaverPowerAssertions::inhibited(const QDBusPendingCall& call, const CreationHandler& done)
+{
+    const QDBusPendingReply<quint32> reply(call);
+    if (reply.isError()) {
+        done({statusFor(reply.error()), 0});
+        return;
+    }
     const PowerAssertionID assertion = nextAssertion_++;
     cookies_.insert(assertion, reply.value());
-    return {powerStatus::success, assertion};
+    done({powerStatus::success, assertion});
 }
 
 PowerStatus ScreenSaverPowerAssertions::releaseAssertion(PowerAssertionID assertion)

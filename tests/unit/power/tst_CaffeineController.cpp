@@ -87,6 +87,70 @@ private Q_SLOTS:
         QVERIFY(assertions->releases.isEmpty());
     }
 
+    void keepAwakeIsOnOnlyOnceTheSystemGrantsIt()
+    {
+        assertions->answerLater = true;
+        CaffeineController caffeine;
+        caffeine.toggle();
+        QVERIFY(caffeine.isStarting());
+        QVERIFY(!caffeine.isActive());
+
+        assertions->answer();
+        QVERIFY(!caffeine.isStarting());
+        QVERIFY(caffeine.isActive());
+        QCOMPARE(assertions->held.size(), 1);
+    }
+
+    // Toggled off before the system answered: whatever it grants then is given back, not shown.
+    void aToggleBeforeTheAnswerTakesTheRequestBack()
+    {
+        assertions->answerLater = true;
+        CaffeineController caffeine;
+        QSignalSpy active(&caffeine, &CaffeineController::isActiveChanged);
+        caffeine.toggle();
+        caffeine.toggle();
+        QVERIFY(!caffeine.isStarting());
+
+        assertions->answer();
+        QVERIFY(!caffeine.isActive());
+        QVERIFY(active.isEmpty());
+        QVERIFY(assertions->held.isEmpty());
+        QCOMPARE(assertions->releases.size(), 1);
+
+        // On, off, on again while the first answer is still out: only the latest request counts.
+        caffeine.toggle();
+        caffeine.toggle();
+        caffeine.toggle();
+        assertions->answer();
+        QVERIFY(!caffeine.isActive());
+        QVERIFY(caffeine.isStarting());
+        assertions->answer();
+        QVERIFY(caffeine.isActive());
+        QCOMPARE(assertions->held.size(), 1);
+    }
+
+    void aRefusalAnsweredAfterTheRequestWasTakenBackIsNotLogged()
+    {
+        assertions->answerLater = true;
+        assertions->refuseWith = platform::powerStatus::notPermitted;
+        CaffeineController caffeine;
+        caffeine.toggle();
+        caffeine.toggle();
+        assertions->answer();
+        QVERIFY(log->lines.isEmpty());
+        QVERIFY(!caffeine.isActive());
+    }
+
+    void anAnswerAfterTheControllerIsGoneIsGivenBack()
+    {
+        assertions->answerLater = true;
+        auto caffeine = std::make_unique<CaffeineController>();
+        caffeine->toggle();
+        caffeine.reset();
+        assertions->answer();
+        QVERIFY(assertions->held.isEmpty());
+    }
+
     void releasingTheControllerReleasesTheAssertionAndTheNextOneStartsOff()
     {
         auto caffeine = std::make_unique<CaffeineController>();

@@ -8,6 +8,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QProcess>
 #include <QTest>
@@ -50,6 +51,19 @@ public:
         QMutexLocker lock(&mutex_);
         refusing_ = refusing;
     }
+    // Holding: Inhibit calls wait for `answerHeld()` instead of being answered at once.
+    void setHolding(bool holding)
+    {
+        QMutexLocker lock(&mutex_);
+        holding_ = holding;
+    }
+    void answerHeld()
+    {
+        QMutexLocker lock(&mutex_);
+        for (const QDBusMessage& call : std::as_const(held_))
+            QDBusConnection(QStringLiteral("screensaver-service")).send(call.createReply(nextCookie_ += 7));
+        held_.clear();
+    }
 
 public Q_SLOTS:
     uint Inhibit(const QString& application, const QString& reason)
@@ -58,6 +72,11 @@ public Q_SLOTS:
         inhibitions_.append({application, reason});
         if (refusing_) {
             sendErrorReply(QDBusError::AccessDenied, "inhibiting is not allowed here");
+            return 0;
+        }
+        if (holding_) {
+            setDelayedReply(true);
+            held_.append(message());
             return 0;
         }
         return nextCookie_ += 7;
@@ -74,6 +93,8 @@ private:
     QList<Inhibition> inhibitions_;
     QList<uint> uninhibited_;
     bool refusing_ = false;
+    bool holding_ = false;
+    QList<QDBusMessage> held_;
     uint nextCookie_ = 1000;
 };
 
@@ -97,6 +118,17 @@ class ScreenSaverPowerAssertionsTest : public QObject {
     {
         serviceBus().unregisterService(ScreenSaverPowerAssertions::service);
         serviceBus().unregisterObject(ScreenSaverPowerAssertions::path);
+    }
+
+    // Asks `assertions` and waits on the event loop for the answer.
+    static std::optional<platform::PowerAssertionCreation> create(ScreenSaverPowerAssertions& assertions, const QString& name)
+    {
+        std::optional<platform::PowerAssertionCreation> answer;
+        assertions.createAssertionWithName(platform::PowerAssertionType::preventUserIdleDisplaySleep,
+                                           platform::PowerAssertionLevel::on, name,
+                                           [&answer](const platform::PowerAssertionCreation& created) { answer = created; });
+        QTest::qWaitFor([&answer] { return answer.has_value(); }, 5000);
+        return answer;
     }
 
     // A call after the backend's own messages: the bus keeps one sender's messages in order, so once
@@ -144,6 +176,7 @@ private Q_SLOTS:
     {
         publishScreenSaver();
         screenSaver->setRefusing(false);
+        screenSaver->setHolding(false);
     }
     void cleanup() { withdrawScreenSaver(); }
 
@@ -152,10 +185,8 @@ private Q_SLOTS:
         ScreenSaverPowerAssertions assertions(clientBus());
         const int inhibitedBefore = int(screenSaver->inhibitions().size());
 
-        const auto first = assertions.createAssertionWithName(platform::PowerAssertionType::preventUserIdleDisplaySleep,
-                                                              platform::PowerAssertionLevel::on, "keeping the film going");
-        const auto second = assertions.createAssertionWithName(platform::PowerAssertionType::preventUserIdleDisplaySleep,
-                                                               platform::PowerAssertionLevel::on, "a second reason");
+        const auto first = create(assertions, "keeping the film going").value_or(platform::PowerAssertionCreation{-1, 0});
+        const auto second = create(assertions, "a second reason").value_or(platform::PowerAssertionCreation{-1, 0});
         QCOMPARE(first.status, platform::powerStatus::success);
         QCOMPARE(second.status, platform::powerStatus::success);
         QVERIFY(first.assertion != 0 && second.assertion != 0 && first.assertion != second.assertion);
@@ -181,7 +212,7 @@ private Q_SLOTS:
         CaffeineController caffeine;
 
         caffeine.toggle();
-        QVERIFY(caffeine.isActive());
+        QTRY_VERIFY(caffeine.isActive());
         QCOMPARE(screenSaver->inhibitions().mid(inhibitedBefore),
                  (QList<Inhibition>{{"Quorvel", CaffeineController::assertionName}}));
 
@@ -214,17 +245,55 @@ private Q_SLOTS:
 
         caffeine.toggle();
 
+        QTRY_VERIFY(!caffeine.isStarting());
         QVERIFY(!caffeine.isActive());
         QCOMPARE(log->lines, QStringList{line});
+    }
+
+    // The main thread goes on while the screen saver takes its time; the answer lands when it comes.
+    void theMainThreadIsNotHeldWhileTheScreenSaverAnswers()
+    {
+        screenSaver->setHolding(true);
+        platform::install<platform::PowerAssertions>(std::make_unique<ScreenSaverPowerAssertions>(clientBus()));
+        CaffeineController caffeine;
+        const int inhibitedBefore = int(screenSaver->inhibitions().size());
+
+        QElapsedTimer asking;
+        asking.start();
+        caffeine.toggle();
+        QVERIFY(asking.elapsed() < ScreenSaverPowerAssertions::replyTimeoutMs / 4);
+        QVERIFY(caffeine.isStarting());
+        QTRY_COMPARE(int(screenSaver->inhibitions().size()), inhibitedBefore + 1);
+        QVERIFY(!caffeine.isActive());
+
+        screenSaver->answerHeld();
+        QTRY_VERIFY(caffeine.isActive());
+    }
+
+    void anAnswerAfterTheBackendIsGoneIsDropped()
+    {
+        screenSaver->setHolding(true);
+        bool answered = false;
+        {
+            ScreenSaverPowerAssertions assertions(clientBus());
+            assertions.createAssertionWithName(platform::PowerAssertionType::preventUserIdleDisplaySleep,
+                                               platform::PowerAssertionLevel::on, "reason",
+                                               [&answered](const platform::PowerAssertionCreation&) { answered = true; });
+            roundTrip(); // the Inhibit has reached the screen saver
+        }
+        screenSaver->answerHeld();
+        roundTrip();
+        QTest::qWait(20);
+        QVERIFY(!answered);
     }
 
     void withoutASessionBusNothingCanBeHeld()
     {
         const QDBusConnection nowhere = QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "nowhere");
         ScreenSaverPowerAssertions assertions(nowhere);
-        const auto created = assertions.createAssertionWithName(platform::PowerAssertionType::preventUserIdleDisplaySleep,
-                                                                platform::PowerAssertionLevel::on, "reason");
-        QCOMPARE(created.status, platform::powerStatus::unsupported);
+        const auto created = create(assertions, "reason");
+        QVERIFY(created);
+        QCOMPARE(created->status, platform::powerStatus::unsupported);
         QCOMPARE(assertions.releaseAssertion(1), platform::powerStatus::badArgument);
         QDBusConnection::disconnectFromBus("nowhere");
     }
