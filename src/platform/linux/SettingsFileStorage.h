@@ -6,7 +6,11 @@
 
 namespace quorvel::platform::linux_backend {
 
-// The user defaults as an INI file in the XDG config folder (~/.config/Quorvel/Quorvel.ini).
+// The user defaults as an INI file in the XDG config folder (~/.config/Quorvel/Quorvel.ini). Every
+// change is written at once; the file is replaced whole (written aside, then renamed), so a write that
+// fails (a full or read-only folder) leaves the file on disk as it was. A failure is logged once per
+// cause with the file's path; the value stays in memory for this run and goes with the next write
+// that succeeds.
 class SettingsFileStorage final : public DefaultsStorage {
 public:
     SettingsFileStorage();
@@ -20,7 +24,10 @@ public:
     QString filePath() const { return settings_.fileName(); }
 
 private:
+    void persist();
+
     mutable QSettings settings_;
+    QSettings::Status reported_ = QSettings::NoError;
 };
 
 } // namespace quorvel::platform::linux_backend
