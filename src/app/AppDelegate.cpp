@@ -5,6 +5,7 @@
 #include "app/TrayIcon.h"
 #include "design/FrostedWindowBackground.h"
 #include "foundation/ApplicationVersion.h"
+#include "foundation/LogCategories.h"
 #include "foundation/MainQueue.h"
 #include "notch/NotchPanel.h"
 #include "notch/NotchViewModel.h"
@@ -18,13 +19,9 @@
 #include "services/UpdateChecker.h"
 #include "settings/SettingsView.h"
 
-#include <QLoggingCategory>
-
 namespace quorvel {
 
 namespace {
-Q_LOGGING_CATEGORY(lcApp, "quorvel.app")
-
 constexpr double kScreenChangeDebounce = 0.2;
 constexpr double kLaunchWindowDelay = 0.5;
 

@@ -1,8 +1,9 @@
 #include "foundation/EventLoopScheduler.h"
 
+#include "foundation/LogCategories.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QThread>
@@ -15,8 +16,6 @@
 namespace quorvel {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcScheduler, "quorvel.foundation")
 
 // Short delays are user-visible (hover exit, click-area trail), so they get a precise timer; long ones
 // may be coalesced by the system to save wake-ups.
@@ -159,7 +158,7 @@ void EventLoopScheduler::shutDown()
             delete pool;
         } else {
             // Deleting a busy pool would wait for it without end.
-            qCWarning(lcScheduler) << "background work" << pool->objectName() << "still running at exit; left behind";
+            qCWarning(lcFoundation) << "background work" << pool->objectName() << "still running at exit; left behind";
         }
     }
 }

@@ -5,9 +5,9 @@
 
 namespace quorvel::log {
 
-void write(const QString& message)
+void write(Area area, const QString& message)
 {
-    if (!platform::isInstalled<platform::SystemLog>())
+    if (!area().isInfoEnabled() || !platform::isInstalled<platform::SystemLog>())
         return;
     platform::get<platform::SystemLog>().write(QStringLiteral("Quorvel: ") + message);
 }

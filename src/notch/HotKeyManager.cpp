@@ -42,7 +42,7 @@ bool HotKeyManager::registerHotKey(HotKeyCombo combo)
         return true;
     }
     setRegistered(false);
-    log::write(QStringLiteral("could not register ") + hotKeyCombo::label(combo)
+    log::write(lcNotch, QStringLiteral("could not register ") + hotKeyCombo::label(combo)
                + QStringLiteral(" \u2014 another app likely owns it (status ") + QString::number(registration.status)
                + QStringLiteral(")."));
     return false;

@@ -224,7 +224,7 @@ void AppSettings::applyLaunchAtLogin()
     auto& loginItem = platform::get<platform::LoginItemService>();
     const auto error = launchAtLogin_ ? loginItem.registerItem() : loginItem.unregisterItem();
     if (error)
-        log::write(QStringLiteral("launch-at-login change failed: ") + *error);
+        log::write(lcPreferences, QStringLiteral("launch-at-login change failed: ") + *error);
 }
 
 // The one set that does nothing at all when the value is unchanged.

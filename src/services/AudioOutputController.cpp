@@ -52,7 +52,7 @@ void AudioOutputController::select(const Device& device)
 {
     const AudioStatus status = hardware_.writeUInt32(audioSystemObject, defaultAddress_, device.id);
     if (status != audioStatus::noError) {
-        log::write(QStringLiteral("could not switch output to ") + device.name + QStringLiteral(" (status ")
+        log::write(lcDevices, QStringLiteral("could not switch output to ") + device.name + QStringLiteral(" (status ")
                    + QString::number(status) + QStringLiteral(")."));
         return;
     }

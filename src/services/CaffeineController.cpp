@@ -53,7 +53,7 @@ void CaffeineController::started(quint64 request, const platform::PowerAssertion
         starting_ = false;
     if (created.status != platform::powerStatus::success) {
         if (wanted)
-            log::write(QStringLiteral("could not create a power assertion (status %1).").arg(created.status));
+            log::write(lcDevices, QStringLiteral("could not create a power assertion (status %1).").arg(created.status));
         return;
     }
     if (!wanted) {

@@ -177,7 +177,7 @@ void MediaAdapterEngine::probe(QObject* context, const Locations& locations,
         QString(), context, [locations] { return prepare(locations); },
         [completion = std::move(completion)](ProbeOutcome outcome) {
             if (!outcome.engine)
-                log::write(outcome.failure);
+                log::write(lcMedia, outcome.failure);
             completion(std::move(outcome.engine));
         });
 }
@@ -286,7 +286,7 @@ void MediaAdapterEngine::launchStream()
         perl, adapterArguments(streamArguments()));
     if (!started.process) {
         isRunning_ = false;
-        log::write(QStringLiteral("failed to launch media adapter stream: ") + started.launchError);
+        log::write(lcMedia, QStringLiteral("failed to launch media adapter stream: ") + started.launchError);
         return;
     }
     process_ = std::move(started.process);
@@ -297,7 +297,7 @@ void MediaAdapterEngine::launchStream()
 void MediaAdapterEngine::streamExited(int exitStatus)
 {
     if (isRunning_)
-        log::write(QStringLiteral("media adapter stream exited (status ") + QString::number(exitStatus)
+        log::write(lcMedia, QStringLiteral("media adapter stream exited (status ") + QString::number(exitStatus)
                    + QStringLiteral(") — restarting in 2s"));
     relaunch_ = DelayedTask::after(relaunchDelaySeconds, this, [this] {
         if (isRunning_)
@@ -373,7 +373,7 @@ void MediaAdapterEngine::scanLines()
 
 void MediaAdapterEngine::logDroppedLine()
 {
-    log::write(QStringLiteral("media adapter line longer than %1 bytes dropped").arg(maxLineBytes));
+    log::write(lcMedia, QStringLiteral("media adapter line longer than %1 bytes dropped").arg(maxLineBytes));
 }
 
 void MediaAdapterEngine::compactBuffer()
