@@ -2,11 +2,13 @@
 #include "support/TestRegistry.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QSemaphore>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -70,6 +72,21 @@ private Q_SLOTS:
         // What was running finished properly; what waited never started.
         QCOMPARE(finished.load(), started.load());
         QVERIFY(started.load() < 200);
+    }
+
+    // A one-shot nobody holds a handle to still runs, but it must not own itself: when its timer goes
+    // (at the latest with the application object) the task goes too.
+    void aPendingOneShotGoesWithItsTimer()
+    {
+        EventLoopScheduler scheduler;
+        const QList<QTimer*> before = qApp->findChildren<QTimer*>();
+        std::weak_ptr<Cancellable> task = scheduler.schedule(60, [] {});
+        QTRY_COMPARE(qApp->findChildren<QTimer*>().size(), before.size() + 1);
+        QVERIFY(!task.expired()); // armed and waiting, without a handle
+        for (QTimer* timer : qApp->findChildren<QTimer*>())
+            if (!before.contains(timer))
+                delete timer;
+        QVERIFY(task.expired());
     }
 
     void stuckWorkDoesNotHoldTheQuitPastTheBound()

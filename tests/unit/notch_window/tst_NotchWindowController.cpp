@@ -20,6 +20,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace quorvel;
 
 class NotchWindowControllerTest : public QObject {
@@ -65,6 +67,44 @@ private Q_SLOTS:
         QCOMPARE(controller.panel()->geometry().height(), 232 + 60);
         clock.runUntilIdle(); // the layout switch snaps the width to 520
         QCOMPARE(controller.panel()->geometry(), QRect(50 + 960 - 320, 0, 640, 292));
+    }
+
+    // The view model sees the new width and layout too, not only the window.
+    void theMetricsFollowTheWidthAndLayoutWithoutMeasuringAgain()
+    {
+        test::VirtualScheduler clock;
+        NotchViewModel model;
+        NotchWindowController controller(model);
+        AppSettings::shared().setPanelWidth(900);
+        QCOMPARE(model.metrics()->size(PanelState::expanded()), QSizeF(900, 208));
+        screens_->setScreens({test::SimulatedScreens::plain(QRectF(0, 0, 1440, 900))});
+        AppSettings::shared().setPanelLayout(PanelLayout::focused);
+        QCOMPARE(model.metrics()->size(PanelState::expanded()).height(), 232.0);
+        QCOMPARE(model.metrics()->screen.frame, QRectF(0, 0, 1920, 1080)); // still the screen it measured
+        clock.runUntilIdle();
+    }
+
+    void anOffsetOutOfReachStillLeavesTheNotchOnItsScreen_data()
+    {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<int>("x");
+        // 1920 wide, a 240 notch: at most (1920 - 240) / 2 = 840 either way from x 560.
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << 560;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 560;
+        QTest::newRow("1e308") << 1e308 << 560 + 840;
+        QTest::newRow("-1e9") << -1e9 << 560 - 840;
+        QTest::newRow("3000") << 3000.0 << 560 + 840;
+    }
+    void anOffsetOutOfReachStillLeavesTheNotchOnItsScreen()
+    {
+        QFETCH(double, offset);
+        QFETCH(int, x);
+        test::VirtualScheduler clock;
+        NotchViewModel model;
+        NotchWindowController controller(model);
+        controller.buildPanel();
+        AppSettings::shared().setPositionOffset(offset);
+        QCOMPARE(controller.panel()->geometry(), QRect(x, 0, 800, 268));
     }
 
     void clickAreaIsTheHitTestShapeHangingFromTheTop()
