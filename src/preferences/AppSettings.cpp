@@ -41,8 +41,8 @@ using EnumPreference = Preference<E, EnumTextCodec<E, Raw, Parse, Fallback>>;
 
 using HotKeyComboPreference = EnumPreference<HotKeyCombo, &hotKeyCombo::rawValue, &hotKeyCombo::fromRawValue,
                                              HotKeyCombo::controlOptionN>;
-using GlassIntensityPreference = EnumPreference<GlassIntensity, &glassIntensity::rawValue, &glassIntensity::fromRawValue,
-                                                GlassIntensity::medium>;
+using GlassIntensityPreference =
+    EnumPreference<GlassIntensity, &glassIntensity::rawValue, &glassIntensity::fromRawValue, GlassIntensity::medium>;
 using WindowThemePreference = EnumPreference<WindowTheme, &windowTheme::rawValue, &windowTheme::fromRawValue,
                                              WindowTheme::system>;
 using PanelLayoutPreference = EnumPreference<PanelLayout, &panelLayout::rawValue, &panelLayout::fromRawValue,
@@ -80,7 +80,8 @@ const Preference<QDateTime> lastUpdateCheck{"lastUpdateCheck"};
 
 AppSettings& AppSettings::shared()
 {
-    return platform::sharedInstance<AppSettings>([] { return std::make_unique<AppSettings>(UserDefaults::standard()); });
+    return platform::sharedInstance<AppSettings>(
+        [] { return std::make_unique<AppSettings>(UserDefaults::standard()); });
 }
 
 QDateTime AppSettings::distantPast()
@@ -169,40 +170,116 @@ void AppSettings::store(const Key& key, T& field, const T& value, Signal notify)
     Q_EMIT changed();
 }
 
-void AppSettings::setAmbientGlow(bool value) { store(preference::ambientGlow, ambientGlow_, value, &AppSettings::ambientGlowChanged); }
-void AppSettings::setShowMedia(bool value) { store(preference::showMedia, showMedia_, value, &AppSettings::showMediaChanged); }
-void AppSettings::setShowShelf(bool value) { store(preference::showShelf, showShelf_, value, &AppSettings::showShelfChanged); }
-void AppSettings::setShowTimer(bool value) { store(preference::showTimer, showTimer_, value, &AppSettings::showTimerChanged); }
-void AppSettings::setShowClipboard(bool value) { store(preference::showClipboard, showClipboard_, value, &AppSettings::showClipboardChanged); }
-void AppSettings::setShowCalendar(bool value) { store(preference::showCalendar, showCalendar_, value, &AppSettings::showCalendarChanged); }
-void AppSettings::setShowWeather(bool value) { store(preference::showWeather, showWeather_, value, &AppSettings::showWeatherChanged); }
-void AppSettings::setShowHUD(bool value) { store(preference::showHUD, showHUD_, value, &AppSettings::showHUDChanged); }
-void AppSettings::setShowBattery(bool value) { store(preference::showBattery, showBattery_, value, &AppSettings::showBatteryChanged); }
+void AppSettings::setAmbientGlow(bool value)
+{
+    store(preference::ambientGlow, ambientGlow_, value, &AppSettings::ambientGlowChanged);
+}
+
+void AppSettings::setShowMedia(bool value)
+{
+    store(preference::showMedia, showMedia_, value, &AppSettings::showMediaChanged);
+}
+
+void AppSettings::setShowShelf(bool value)
+{
+    store(preference::showShelf, showShelf_, value, &AppSettings::showShelfChanged);
+}
+
+void AppSettings::setShowTimer(bool value)
+{
+    store(preference::showTimer, showTimer_, value, &AppSettings::showTimerChanged);
+}
+
+void AppSettings::setShowClipboard(bool value)
+{
+    store(preference::showClipboard, showClipboard_, value, &AppSettings::showClipboardChanged);
+}
+
+void AppSettings::setShowCalendar(bool value)
+{
+    store(preference::showCalendar, showCalendar_, value, &AppSettings::showCalendarChanged);
+}
+
+void AppSettings::setShowWeather(bool value)
+{
+    store(preference::showWeather, showWeather_, value, &AppSettings::showWeatherChanged);
+}
+
+void AppSettings::setShowHUD(bool value)
+{
+    store(preference::showHUD, showHUD_, value, &AppSettings::showHUDChanged);
+}
+
+void AppSettings::setShowBattery(bool value)
+{
+    store(preference::showBattery, showBattery_, value, &AppSettings::showBatteryChanged);
+}
+
 void AppSettings::setShowDeviceEvents(bool value)
 {
     store(preference::showDeviceEvents, showDeviceEvents_, value, &AppSettings::showDeviceEventsChanged);
 }
-void AppSettings::setHotKeyEnabled(bool value) { store(preference::hotKeyEnabled, hotKeyEnabled_, value, &AppSettings::hotKeyEnabledChanged); }
-void AppSettings::setHotKeyCombo(HotKeyCombo value) { store(preference::hotKeyCombo, hotKeyCombo_, value, &AppSettings::hotKeyComboChanged); }
-void AppSettings::setAccentHex(const QString& value) { store(preference::accentHex, accentHex_, value, &AppSettings::accentHexChanged); }
+
+void AppSettings::setHotKeyEnabled(bool value)
+{
+    store(preference::hotKeyEnabled, hotKeyEnabled_, value, &AppSettings::hotKeyEnabledChanged);
+}
+
+void AppSettings::setHotKeyCombo(HotKeyCombo value)
+{
+    store(preference::hotKeyCombo, hotKeyCombo_, value, &AppSettings::hotKeyComboChanged);
+}
+
+void AppSettings::setAccentHex(const QString& value)
+{
+    store(preference::accentHex, accentHex_, value, &AppSettings::accentHexChanged);
+}
+
 void AppSettings::setGlassIntensity(GlassIntensity value)
 {
     store(preference::glassIntensity, glassIntensity_, value, &AppSettings::glassIntensityChanged);
 }
-void AppSettings::setWindowTheme(WindowTheme value) { store(preference::windowTheme, windowTheme_, value, &AppSettings::windowThemeChanged); }
-void AppSettings::setAnimationSpeed(double value) { store(preference::animationSpeed, animationSpeed_, value, &AppSettings::animationSpeedChanged); }
-void AppSettings::setPanelWidth(double value) { store(preference::panelWidth, panelWidth_, value, &AppSettings::panelWidthChanged); }
-void AppSettings::setUseGlass(bool value) { store(preference::useGlass, useGlass_, value, &AppSettings::useGlassChanged); }
-void AppSettings::setPositionOffset(double value) { store(preference::positionOffset, positionOffset_, value, &AppSettings::positionOffsetChanged); }
-void AppSettings::setHasSeenWelcome(bool value) { store(preference::hasSeenWelcome, hasSeenWelcome_, value, &AppSettings::hasSeenWelcomeChanged); }
+
+void AppSettings::setWindowTheme(WindowTheme value)
+{
+    store(preference::windowTheme, windowTheme_, value, &AppSettings::windowThemeChanged);
+}
+
+void AppSettings::setAnimationSpeed(double value)
+{
+    store(preference::animationSpeed, animationSpeed_, value, &AppSettings::animationSpeedChanged);
+}
+
+void AppSettings::setPanelWidth(double value)
+{
+    store(preference::panelWidth, panelWidth_, value, &AppSettings::panelWidthChanged);
+}
+
+void AppSettings::setUseGlass(bool value)
+{
+    store(preference::useGlass, useGlass_, value, &AppSettings::useGlassChanged);
+}
+
+void AppSettings::setPositionOffset(double value)
+{
+    store(preference::positionOffset, positionOffset_, value, &AppSettings::positionOffsetChanged);
+}
+
+void AppSettings::setHasSeenWelcome(bool value)
+{
+    store(preference::hasSeenWelcome, hasSeenWelcome_, value, &AppSettings::hasSeenWelcomeChanged);
+}
+
 void AppSettings::setLastSeenVersion(const QString& value)
 {
     store(preference::lastSeenVersion, lastSeenVersion_, value, &AppSettings::lastSeenVersionChanged);
 }
+
 void AppSettings::setCheckForUpdates(bool value)
 {
     store(preference::checkForUpdates, checkForUpdates_, value, &AppSettings::checkForUpdatesChanged);
 }
+
 void AppSettings::setLastUpdateCheck(const QDateTime& value)
 {
     store(preference::lastUpdateCheck, lastUpdateCheck_, value, &AppSettings::lastUpdateCheckChanged);

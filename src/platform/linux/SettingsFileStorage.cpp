@@ -40,7 +40,8 @@ void SettingsFileStorage::persist()
     if (status != QSettings::AccessError || reported_ == status)
         return;
     reported_ = status;
-    log::write(lcPreferences, QStringLiteral("could not save the preferences to %1: the file could not be written.").arg(filePath()));
+    log::write(lcPreferences,
+               QStringLiteral("could not save the preferences to %1: the file could not be written.").arg(filePath()));
 }
 
 } // namespace quorvel::platform::linux_backend
