@@ -26,13 +26,12 @@
 #include "platform/Thumbnailer.h"
 #include "platform/WindowShaper.h"
 #include "platform/Workspace.h"
-#include "platform/linux/AbsentDisplayBrightness.h"
 #include "platform/linux/DesktopWorkspace.h"
-#include "platform/linux/EmptyAudioHardware.h"
 #include "platform/linux/EmptyCalendarStore.h"
 #include "platform/linux/ImageThumbnailer.h"
 #include "platform/linux/PathFileBookmarks.h"
 #include "platform/linux/PortalAccessibilityOptions.h"
+#include "platform/linux/PulseAudioHardware.h"
 #include "platform/linux/QProcessLauncher.h"
 #include "platform/linux/QtApplicationShell.h"
 #include "platform/linux/QtNetworkSession.h"
@@ -42,12 +41,13 @@
 #include "platform/linux/ScreenSaverPowerAssertions.h"
 #include "platform/linux/SettingsFileStorage.h"
 #include "platform/linux/SilentHaptics.h"
+#include "platform/linux/SysfsDisplayBrightness.h"
 #include "platform/linux/SysfsPowerSources.h"
 #include "platform/linux/SyslogBackend.h"
-#include "platform/linux/UnavailableKeyEventTap.h"
 #include "platform/linux/UnavailableLocationServices.h"
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11GlobalHotKeys.h"
+#include "platform/linux/X11MediaKeyTap.h"
 #include "platform/linux/X11WindowShaper.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
@@ -77,10 +77,10 @@ void installLinuxPlatform(platform::BackendScope& scope)
     scope.install<SystemSound>(std::make_unique<QtSystemSound>());
     scope.install<PowerSources>(std::make_unique<SysfsPowerSources>());
     scope.install<PowerAssertions>(std::make_unique<ScreenSaverPowerAssertions>());
-    scope.install<AudioHardware>(std::make_unique<EmptyAudioHardware>());
-    scope.install<DisplayBrightness>(std::make_unique<AbsentDisplayBrightness>());
-    scope.install<KeyEventTap>(std::make_unique<UnavailableKeyEventTap>());
-    scope.install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>());
+    scope.install<AudioHardware>(std::make_unique<PulseAudioHardware>());
+    auto* display = scope.install<DisplayBrightness>(std::make_unique<SysfsDisplayBrightness>());
+    auto* mediaKeys = scope.install<KeyEventTap>(X11MediaKeyTap::onApplicationConnection(display->hasBacklight() ? X11MediaKeyTap::Keys::soundAndBrightness : X11MediaKeyTap::Keys::sound));
+    scope.install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>(*mediaKeys));
     scope.install<CalendarStore>(std::make_unique<EmptyCalendarStore>());
     scope.install<LocationServices>(std::make_unique<UnavailableLocationServices>());
 }

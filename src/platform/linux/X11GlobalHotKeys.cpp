@@ -1,11 +1,9 @@
 #include "platform/linux/X11GlobalHotKeys.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,91 +57,19 @@ std::optional<std::uint16_t> xModifiersFor(unsigned carbonModifiers)
     return x;
 }
 
-// Every combination of the bits in `lockMask`, including none.
-std::vector<std::uint16_t> lockVariants(std::uint16_t lockMask)
-{
-    std::vector<std::uint16_t> variants;
-    for (std::uint16_t subset = lockMask;; subset = (subset - 1) & lockMask) {
-        variants.push_back(subset);
-        if (subset == 0)
-            break;
-    }
-    return variants;
-}
-
-xcb_connection_t* applicationConnection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-std::uint32_t firstRootWindow(xcb_connection_t* connection)
-{
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    return screens.rem ? screens.data->root : 0;
-}
-
-// The current keyboard mapping, read once per use so a changed layout is picked up.
-class KeySymbols {
-public:
-    explicit KeySymbols(xcb_connection_t* connection)
-        : symbols_(xcb_key_symbols_alloc(connection))
-    {
-    }
-    ~KeySymbols() { xcb_key_symbols_free(symbols_); }
-    KeySymbols(const KeySymbols&) = delete;
-    KeySymbols& operator=(const KeySymbols&) = delete;
-
-    // The first key producing `keysym`, or 0 when no key does.
-    xcb_keycode_t keycode(xcb_keysym_t keysym) const
-    {
-        if (!symbols_)
-            return 0;
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols_, keysym);
-        const xcb_keycode_t first = codes ? codes[0] : 0;
-        std::free(codes);
-        return first;
-    }
-
-private:
-    xcb_key_symbols_t* symbols_;
-};
-
-// The modifier bit Num Lock sets (usually Mod2), or 0 when no modifier carries it.
-std::uint16_t numLockMask(xcb_connection_t* connection, const KeySymbols& symbols)
-{
-    const xcb_keycode_t numLock = symbols.keycode(XK_Num_Lock);
-    if (!numLock)
-        return 0;
-    xcb_get_modifier_mapping_reply_t* mapping =
-        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr);
-    if (!mapping)
-        return 0;
-    const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(mapping);
-    const int perModifier = mapping->keycodes_per_modifier;
-    std::uint16_t mask = 0;
-    for (int modifier = 0; modifier < 8 && !mask; ++modifier)
-        for (int k = 0; k < perModifier; ++k)
-            if (keycodes[modifier * perModifier + k] == numLock)
-                mask = std::uint16_t(1u << modifier);
-    std::free(mapping);
-    return mask;
-}
-
 } // namespace
 
 std::unique_ptr<X11GlobalHotKeys> X11GlobalHotKeys::onApplicationConnection()
 {
-    xcb_connection_t* connection = applicationConnection();
-    auto backend = std::make_unique<X11GlobalHotKeys>(connection, connection ? firstRootWindow(connection) : 0);
+    xcb_connection_t* connection = X11KeyGrabber::applicationConnection();
+    auto backend = std::make_unique<X11GlobalHotKeys>(connection, X11KeyGrabber::firstRootWindow(connection));
     if (connection)
         backend->filterApplicationEvents();
     return backend;
 }
 
 X11GlobalHotKeys::X11GlobalHotKeys(xcb_connection_t* connection, std::uint32_t rootWindow)
-    : connection_(connection)
-    , rootWindow_(rootWindow)
+    : grabber_(connection, rootWindow)
 {
 }
 
@@ -151,11 +77,8 @@ X11GlobalHotKeys::~X11GlobalHotKeys()
 {
     if (filtering_ && QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
-    if (!connection_ || xcb_connection_has_error(connection_))
-        return;
     for (const Grab& grab : grabs_)
-        ungrabAllLockVariants(grab);
-    xcb_flush(connection_);
+        ungrab(grab);
 }
 
 void X11GlobalHotKeys::filterApplicationEvents()
@@ -172,22 +95,22 @@ GlobalHotKeys::HandlerInstallation X11GlobalHotKeys::installPressedHandler(Press
 
 GlobalHotKeys::Registration X11GlobalHotKeys::registerHotKey(int keyCode, unsigned modifiers, HotKeyIdentifier identifier)
 {
-    if (!connection_ || !rootWindow_ || xcb_connection_has_error(connection_))
+    if (!grabber_.hasDisplay())
         return {noDisplay, std::nullopt};
     const std::optional<xcb_keysym_t> keysym = keysymFor(keyCode);
     const std::optional<std::uint16_t> xModifiers = xModifiersFor(modifiers);
     if (!keysym || !xModifiers)
         return {unsupportedCombination, std::nullopt};
-    const KeySymbols symbols(connection_);
-    const xcb_keycode_t keycode = symbols.keycode(*keysym);
+    const xcb_keycode_t keycode = grabber_.keycode(*keysym);
     if (!keycode)
         return {unsupportedCombination, std::nullopt};
     // A second grab of our own would succeed silently and be lost with the first one's release.
     if (holds(keycode, *xModifiers))
         return {alreadyRegistered, std::nullopt};
 
-    const std::uint16_t lockMask = XCB_MOD_MASK_LOCK | numLockMask(connection_, symbols);
-    const Status status = grabAllLockVariants(keycode, *xModifiers, lockMask);
+    const std::uint16_t lockMask = grabber_.lockMask();
+    const X11KeyGrabber::Combination combination{keycode, *xModifiers};
+    const Status status = grabber_.grab({&combination, 1}, lockMask);
     if (status != noError)
         return {status, std::nullopt};
     const HotKeyRef ref = nextRef_++;
@@ -200,10 +123,7 @@ GlobalHotKeys::Status X11GlobalHotKeys::unregisterHotKey(HotKeyRef hotKey)
     const auto grab = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& g) { return g.ref == hotKey; });
     if (grab == grabs_.end())
         return unknownHotKey;
-    if (!xcb_connection_has_error(connection_)) {
-        ungrabAllLockVariants(*grab);
-        xcb_flush(connection_);
-    }
+    ungrab(*grab);
     grabs_.erase(grab);
     return noError;
 }
@@ -214,7 +134,7 @@ bool X11GlobalHotKeys::handleEvent(const xcb_generic_event_t* event)
     if (!event || (event->response_type & 0x7f) != XCB_KEY_PRESS)
         return false;
     const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
-    if (press->event != rootWindow_)
+    if (press->event != grabber_.rootWindow())
         return false;
     for (const Grab& grab : grabs_) {
         const std::uint16_t held = press->state & kKeyboardModifiers & ~grab.lockMask;
@@ -238,38 +158,10 @@ bool X11GlobalHotKeys::nativeEventFilter(const QByteArray& eventType, void* mess
     return handleEvent(static_cast<const xcb_generic_event_t*>(message));
 }
 
-GlobalHotKeys::Status X11GlobalHotKeys::grabAllLockVariants(std::uint8_t keycode, std::uint16_t modifiers, std::uint16_t lockMask)
+void X11GlobalHotKeys::ungrab(const Grab& grab)
 {
-    const std::vector<std::uint16_t> variants = lockVariants(lockMask);
-    std::vector<xcb_void_cookie_t> cookies;
-    for (std::uint16_t variant : variants)
-        cookies.push_back(xcb_grab_key_checked(connection_, 1, rootWindow_, modifiers | variant, keycode,
-                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    Status status = noError;
-    std::vector<std::uint16_t> granted;
-    for (size_t i = 0; i < cookies.size(); ++i) {
-        xcb_generic_error_t* error = xcb_request_check(connection_, cookies[i]);
-        if (!error) {
-            granted.push_back(variants[i]);
-            continue;
-        }
-        if (status == noError)
-            status = error->error_code;
-        std::free(error);
-    }
-    if (status == noError)
-        return noError;
-    // All or nothing: a combination that fires only with some lock lights would baffle the user.
-    for (std::uint16_t variant : granted)
-        xcb_ungrab_key(connection_, keycode, rootWindow_, modifiers | variant);
-    xcb_flush(connection_);
-    return status;
-}
-
-void X11GlobalHotKeys::ungrabAllLockVariants(const Grab& grab)
-{
-    for (std::uint16_t variant : lockVariants(grab.lockMask))
-        xcb_ungrab_key(connection_, grab.keycode, rootWindow_, grab.modifiers | variant);
+    const X11KeyGrabber::Combination combination{grab.keycode, grab.modifiers};
+    grabber_.ungrab({&combination, 1}, grab.lockMask);
 }
 
 bool X11GlobalHotKeys::holds(std::uint8_t keycode, std::uint16_t modifiers) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/GlobalHotKeys.h"
+#include "platform/linux/X11KeyGrabber.h"
 
 #include <QAbstractNativeEventFilter>
 
@@ -52,12 +53,10 @@ private:
     };
 
     void filterApplicationEvents();
-    Status grabAllLockVariants(std::uint8_t keycode, std::uint16_t modifiers, std::uint16_t lockMask);
-    void ungrabAllLockVariants(const Grab& grab);
+    void ungrab(const Grab& grab);
     bool holds(std::uint8_t keycode, std::uint16_t modifiers) const;
 
-    xcb_connection_t* connection_;
-    std::uint32_t rootWindow_;
+    X11KeyGrabber grabber_;
     bool filtering_ = false;
     std::vector<PressedHandler> handlers_;
     std::vector<Grab> grabs_;

@@ -1,4 +1,4 @@
-#include "XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
 #include "platform/linux/X11GlobalHotKeys.h"
 #include "support/TestRegistry.h"
 

@@ -1,9 +1,5 @@
-#include "platform/linux/AbsentDisplayBrightness.h"
-#include "platform/linux/EmptyAudioHardware.h"
 #include "platform/linux/EmptyCalendarStore.h"
-#include "platform/linux/UnavailableKeyEventTap.h"
 #include "platform/linux/UnavailableLocationServices.h"
-#include "platform/linux/X11AccessibilityTrust.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualScheduler.h"
 
@@ -18,40 +14,6 @@ using namespace quorvel::platform;
 class UnavailableDeviceBackendsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void soundSystemHasNoDeviceToListOrSwitchTo()
-    {
-        linux_backend::EmptyAudioHardware audio;
-        const AudioPropertyAddress defaultOutput{AudioSelector::defaultOutputDevice};
-        const AudioPropertyAddress deviceList{AudioSelector::devices};
-        const AudioPropertyAddress volume{AudioSelector::virtualMainVolume, AudioScope::output};
-
-        const auto device = audio.readUInt32(audioSystemObject, defaultOutput);
-        QVERIFY(!device.succeeded() || device.value == audioObjectUnknown);
-        const auto listSize = audio.propertyDataSize(audioSystemObject, deviceList);
-        QVERIFY(!listSize.succeeded() || listSize.value <= 3);
-        QVERIFY(!audio.readFloat32(audioObjectUnknown, volume).succeeded());
-        QVERIFY(!audio.readText(7, AudioPropertyAddress{AudioSelector::name}).succeeded());
-        QVERIFY(audio.writeUInt32(audioSystemObject, defaultOutput, 7) != audioStatus::noError);
-        QVERIFY(audio.writeFloat32(7, volume, 0.5f) != audioStatus::noError);
-
-        const AudioListener listener = makeAudioListener([](AudioObjectID, const QList<AudioPropertyAddress>&) {});
-        QCOMPARE(audio.addPropertyListener(audioSystemObject, defaultOutput, AudioDeliveryQueue::utility, listener), audioStatus::noError);
-        QCOMPARE(audio.removePropertyListener(audioSystemObject, defaultOutput, AudioDeliveryQueue::utility, listener), audioStatus::noError);
-    }
-
-    void brightnessAndKeysFindNothing()
-    {
-        linux_backend::AbsentDisplayBrightness brightness;
-        QVERIFY(!brightness.openBacklightLibrary());
-        QVERIFY(!brightness.openUserBrightnessLibrary());
-
-        linux_backend::UnavailableKeyEventTap taps;
-        QVERIFY(!taps.createSessionEventTap(eventMaskBit(TapEventType::systemDefined), [](const TapEvent&) { return TapVerdict::swallow; }));
-        linux_backend::X11AccessibilityTrust trust;
-        QVERIFY(trust.isProcessTrusted());
-        QVERIFY(trust.isProcessTrustedWithPrompt());
-    }
-
     void calendarGrantsAccessLaterAndHasNoEvents()
     {
         test::VirtualScheduler clock;
