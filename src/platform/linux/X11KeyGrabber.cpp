@@ -135,7 +135,7 @@ int X11KeyGrabber::grab(std::span<const Combination> combinations, std::uint16_t
     // A key that works only with some lock lights, or only some of a set of keys, would baffle the user.
     for (const Request* request : granted)
         xcb_ungrab_key(connection_, request->combination.keycode, rootWindow_, request->modifiers);
-    xcb_flush(connection_);
+    awaitServer();
     return status;
 }
 
@@ -146,7 +146,14 @@ void X11KeyGrabber::ungrab(std::span<const Combination> combinations, std::uint1
     for (const Combination& combination : combinations)
         for (std::uint16_t variant : lockVariants(lockMask))
             xcb_ungrab_key(connection_, combination.keycode, rootWindow_, std::uint16_t(combination.modifiers | variant));
-    xcb_flush(connection_);
+    awaitServer();
+}
+
+// Ungrabs are not answered; a reply to a later request shows they are done, so a key handed back is
+// free for the next client that asks, whichever of us the server serves first.
+void X11KeyGrabber::awaitServer()
+{
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
 } // namespace quorvel::platform::linux_backend

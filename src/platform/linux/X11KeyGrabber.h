@@ -43,6 +43,8 @@ public:
     void ungrab(std::span<const Combination> combinations, std::uint16_t lockMask);
 
 private:
+    void awaitServer();
+
     xcb_connection_t* connection_;
     xcb_window_t rootWindow_;
 };
