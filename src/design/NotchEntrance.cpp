@@ -24,9 +24,9 @@ ContentTransition notchEntrance(int index, bool reduceMotion)
     return {{0, kEntranceScale, in}, {0, 1, Animation::spring(scaled(kExitResponse), 1.0)}};
 }
 
-NotchEntrance::NotchEntrance()
-    : opacity_(1)
-    , scale_(1)
+NotchEntrance::NotchEntrance(bool reduceMotion)
+    : opacity_(0)
+    , scale_(reduceMotion ? 1 : kEntranceScale)
 {
 }
 
@@ -39,7 +39,7 @@ void NotchEntrance::setOnFrame(std::function<void()> onFrame)
 void NotchEntrance::reset(bool reduceMotion)
 {
     shown_ = false;
-    present_ = true;
+    present_ = false;
     opacity_.jumpTo(0);
     scale_.jumpTo(reduceMotion ? 1 : kEntranceScale);
 }
@@ -78,6 +78,21 @@ void NotchEntrance::remove(const ContentTransition& transition, const Animation&
     scale_.animateTo(transition.removal.scale, animation);
 }
 
+void NotchEntrance::insertAtOnce()
+{
+    present_ = true;
+    shown_ = true;
+    opacity_.jumpTo(1);
+    scale_.jumpTo(1);
+}
+
+void NotchEntrance::removeAtOnce()
+{
+    present_ = false;
+    opacity_.jumpTo(0);
+    scale_.jumpTo(1);
+}
+
 bool NotchEntrance::isVisible() const
 {
     return present_ || isAnimating();
@@ -91,6 +106,12 @@ bool NotchEntrance::isAnimating() const
 QTransform NotchEntrance::transform(const QRectF& bounds) const
 {
     return scaledAbout(QPointF(bounds.center().x(), bounds.top()), scale());
+}
+
+void NotchEntrance::apply(QPainter& painter, const QRectF& bounds) const
+{
+    painter.setOpacity(painter.opacity() * opacity());
+    painter.setTransform(transform(bounds), true);
 }
 
 } // namespace quorvel

@@ -3,6 +3,7 @@
 #include "design/AnimatedValue.h"
 #include "design/ContentTransition.h"
 
+#include <QPainter>
 #include <QRectF>
 #include <QTransform>
 
@@ -16,13 +17,15 @@ namespace quorvel {
 ContentTransition notchEntrance(int index, bool reduceMotion);
 
 // Plays a part's opacity and scale for painting. Two uses:
-// - the entrance of a part that appears with the expanded panel (`appear`, once per life of the view:
-//   `reset` when the view is built anew), and
+// - the entrance of a part that appears with the expanded panel: it starts transparent at its starting
+//   scale and plays once per life of the view (`appear` when it comes on screen), and
 // - a part switched in and out by its host (`insert` and `remove` with a ContentTransition).
-// The scale is anchored at the top centre of the part.
+// The scale is anchored at the top centre of the part. How a view of the expanded panel applies it is
+// described in docs/architecture.md (the expanded content).
 class NotchEntrance {
 public:
-    NotchEntrance();
+    // Not shown yet: transparent, and at 92 % unless Reduce Motion is on.
+    explicit NotchEntrance(bool reduceMotion = false);
 
     // Called on every animation frame (typically the owner's update()).
     void setOnFrame(std::function<void()> onFrame);
@@ -38,6 +41,9 @@ public:
     void insert(const ContentTransition& transition, const Animation& surrounding);
     // The host switched the part out: it animates to the transition's removal look, then is gone.
     void remove(const ContentTransition& transition, const Animation& surrounding);
+    // The host switched the part in or out without animation.
+    void insertAtOnce();
+    void removeAtOnce();
     // The part is in (after `insert`, `appear`), as opposed to gone or leaving.
     bool isPresent() const { return present_; }
     // Worth painting: present, or still on its way out.
@@ -48,12 +54,15 @@ public:
     double scale() const { return scale_.value(); }
     // The part's scale about the top centre of `bounds`.
     QTransform transform(const QRectF& bounds) const;
+    // Applies the opacity and the scale to a painter that is about to draw the part within `bounds`
+    // (the caller saves and restores the painter around it).
+    void apply(QPainter& painter, const QRectF& bounds) const;
 
 private:
     AnimatedValue opacity_;
     AnimatedValue scale_;
     bool shown_ = false;
-    bool present_ = true;
+    bool present_ = false;
 };
 
 } // namespace quorvel

@@ -18,6 +18,8 @@ NotchPanel::NotchPanel(const QRect& frame, PassthroughHostingView* content)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    // Qt shows tooltips only over the active window, and this one is never activated.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::NoFocus);
     content_->setParent(this);
     setFrame(frame);

@@ -64,6 +64,25 @@ NotchViewModel::NotchViewModel(QObject* parent)
     subscribeToStateInputs();
 }
 
+PanelModels NotchViewModel::panelModels()
+{
+    return PanelModels{media_,
+                       tray_,
+                       battery_,
+                       calendar_,
+                       weather_,
+                       audioOutput_,
+                       caffeine_,
+                       clipboard_,
+                       activities_,
+                       [this]() -> TimerModel& { return timer(); },
+                       [this] {
+                           // Set by the shell after the panel is built: looked up at the time of the click.
+                           if (onOpenSettings)
+                               onOpenSettings();
+                       }};
+}
+
 TimerModel& NotchViewModel::timer()
 {
     if (!timer_)

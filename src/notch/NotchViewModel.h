@@ -5,6 +5,7 @@
 #include "foundation/Subscription.h"
 #include "notch/LiveActivityCenter.h"
 #include "notch/NotchMetrics.h"
+#include "notch/PanelModels.h"
 #include "notch/PanelState.h"
 #include "notch/SystemReadout.h"
 #include "services/ActivityDetectors.h"
@@ -70,6 +71,8 @@ public:
     BrightnessMonitor& brightness() { return readout_.brightness(); }
     MediaKeyInterceptor& mediaKeys() { return readout_.mediaKeys(); }
     AppSettings& settings() const { return settings_; }
+    // The services the expanded panel's modules read and drive.
+    PanelModels panelModels();
 
     // The pointer (or a file drag) entered or left the notch.
     void hoverChanged(bool hovering);

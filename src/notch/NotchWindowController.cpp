@@ -99,6 +99,7 @@ void NotchWindowController::buildPanel()
         return;
     auto* root = new NotchRootView(viewModel_, settings_, AccessibilityPreferences::shared(), &viewModel_.media(),
                                    &viewModel_.battery());
+    root->setContentFactory(contentFactory_);
     root->dropHandler = [model = QPointer<NotchViewModel>(&viewModel_)](const QMimeData& drop) {
         return model && model->tray().handleDrop(drop);
     };
@@ -115,6 +116,13 @@ void NotchWindowController::buildPanel()
     panel_ = std::make_unique<NotchPanel>(panelFrame(), host);
     hostingView_ = host;
     rootView_ = root;
+}
+
+void NotchWindowController::setContentFactory(ExpandedContentFactory factory)
+{
+    contentFactory_ = std::move(factory);
+    if (rootView_)
+        rootView_->setContentFactory(contentFactory_);
 }
 
 void NotchWindowController::placePanel()

@@ -2,6 +2,7 @@
 
 #include "foundation/Subscription.h"
 #include "notch/NotchMetrics.h"
+#include "notch/surface/ExpandedContentFactory.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,6 +28,8 @@ public:
 
     // Builds the window and its content; the shell then orders it front without activating.
     void buildPanel();
+    // What the panel shows when it opens, built anew each time; also for a panel already built.
+    void setContentFactory(ExpandedContentFactory factory);
     // Measures the preferred screen again and moves the panel there.
     void repositionOnActiveScreen();
 
@@ -55,6 +58,7 @@ private:
     NotchRootView* rootView_ = nullptr; // owned by the panel
     // Absent only while no screen has ever been connected.
     std::optional<NotchMetrics> metrics_;
+    ExpandedContentFactory contentFactory_;
     SubscriptionSet cancellables_;
 };
 

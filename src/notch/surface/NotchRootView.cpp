@@ -6,13 +6,14 @@
 #include "notch/NotchViewModel.h"
 #include "notch/surface/ActivityContent.h"
 #include "notch/surface/CollapsedContent.h"
+#include "notch/surface/ExpandedContentHost.h"
 #include "notch/surface/NotchShape.h"
 #include "platform/Haptics.h"
 #include "platform/Platform.h"
+#include "platform/Screens.h"
 #include "preferences/AppSettings.h"
 #include "services/NowPlayingManager.h"
 
-#include <QCursor>
 #include <QDragEnterEvent>
 #include <QMouseEvent>
 #include <QMimeData>
@@ -47,12 +48,18 @@ NotchRootView::NotchRootView(NotchViewModel& viewModel, AppSettings& settings, A
     , media_(media)
     , collapsed_(new CollapsedContent(media, battery, this))
     , activity_(new ActivityContent(viewModel.activities(), this))
+    , host_(new ExpandedContentHost(this))
 {
     setObjectName(QStringLiteral("NotchRootView"));
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setAcceptDrops(true);
-    pointerLocation = [] { return QCursor::pos(); };
+    pointerLocation = [] {
+        // Without a pointer to ask, a point no silhouette contains: only moves then tell the hover.
+        if (!platform::isInstalled<platform::Screens>())
+            return QPoint(-1, -1);
+        return platform::get<platform::Screens>().pointerLocation().toPoint();
+    };
 
     for (AnimatedValue* value : {&width_, &height_, &radius_})
         value->setOnFrame([this] { surfaceMoved(); });
@@ -63,8 +70,6 @@ NotchRootView::NotchRootView(NotchViewModel& viewModel, AppSettings& settings, A
     collapsed_->setOnChange([this] { repaintSurface(); });
     activity_->setOnChange([this] { repaintSurface(); });
 
-    activityEntrance_.remove(ContentTransition::identity(), {});
-    expandedEntrance_.remove(ContentTransition::identity(), {});
     observe();
     settingsChanged();
     stateChanged(viewModel_.panelState(), false);
@@ -156,6 +161,11 @@ void NotchRootView::observe()
     auto resize = [this] { stateChanged(viewModel_.panelState(), false); };
     connect(&settings_, &AppSettings::panelWidthChanged, this, resize);
     connect(&settings_, &AppSettings::panelLayoutChanged, this, resize);
+    // The other layout is another content: the open panel shows it at once.
+    connect(&settings_, &AppSettings::panelLayoutChanged, this, [this] {
+        if (shownContent_ == Content::expanded)
+            buildExpandedContent();
+    });
     connect(&a11y_, &AccessibilityPreferences::reduceMotionChanged, this, refresh);
     if (media_) {
         connect(media_, &NowPlayingManager::currentChanged, this, [this] { updateGlowInput(); });
@@ -204,27 +214,44 @@ void NotchRootView::stateChanged(const PanelState& state, bool animated)
         radius_.animateTo(cornerRadius(state), animation);
         rim_.animateTo(state.isExpanded() ? 1 : 0, animation);
         collapsed_->setShowMediaGlyph(state == PanelState::mediaPeek(), animation);
-        switchContent(content(state), animation);
+        switchContent(content(state), animation, true);
     } else {
         width_.jumpTo(size.width());
         height_.jumpTo(size.height());
         radius_.jumpTo(cornerRadius(state));
         rim_.jumpTo(state.isExpanded() ? 1 : 0);
         collapsed_->setShowMediaGlyph(state == PanelState::mediaPeek(), Animation());
-        switchContent(content(state), Animation());
+        switchContent(content(state), Animation(), false);
         surfaceMoved();
     }
     collapsed_->setOnScreen(shownContent_ == Content::collapsed);
     placeExpandedContent();
+    clipExpandedContent();
 }
 
-void NotchRootView::switchContent(Content next, const Animation& animation)
+void NotchRootView::switchContent(Content next, const Animation& animation, bool animated)
 {
     if (next == shownContent_ && entrance(next).isPresent())
         return;
-    if (next != shownContent_)
-        entrance(shownContent_).remove(transition(shownContent_, reduceMotion()), animation);
-    entrance(next).insert(transition(next, reduceMotion()), animation);
+    if (next != shownContent_) {
+        NotchEntrance& leaving = entrance(shownContent_);
+        const ContentTransition removal = transition(shownContent_, reduceMotion());
+        if (animated)
+            leaving.remove(removal, animation);
+        else
+            leaving.removeAtOnce();
+        if (shownContent_ == Content::expanded && animated)
+            host_->dismiss(removal, animation); // painted on its way out
+        else if (shownContent_ == Content::expanded)
+            host_->clear();
+    }
+    NotchEntrance& coming = entrance(next);
+    if (animated)
+        coming.insert(transition(next, reduceMotion()), animation);
+    else
+        coming.insertAtOnce();
+    if (next == Content::expanded)
+        buildExpandedContent();
     shownContent_ = next;
     activity_->setOnScreen(next == Content::activity);
     repaintSurface();
@@ -298,6 +325,8 @@ void NotchRootView::repaintSurface()
 void NotchRootView::surfaceMoved()
 {
     repaintSurface();
+    // Now, not with the deferred notice: a shrinking silhouette must never trail its content.
+    clipExpandedContent();
     if (silhouetteNotifyPending_)
         return;
     // The three animated values step one after another within a frame: tell the host once.
@@ -313,7 +342,6 @@ void NotchRootView::silhouetteSettled()
     if (onSilhouetteChanged)
         onSilhouetteChanged();
     if (!isAnimating()) {
-        placeExpandedContent();
         // A stationary pointer may now be inside or outside the silhouette.
         updateHover();
     }
@@ -323,32 +351,43 @@ void NotchRootView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeExpandedContent();
+    clipExpandedContent();
     if (onSilhouetteChanged)
         onSilhouetteChanged();
 }
 
-void NotchRootView::setExpandedContent(QWidget* content)
+void NotchRootView::setContentFactory(ExpandedContentFactory factory)
 {
-    if (expandedContent_ == content)
-        return;
-    delete expandedContent_;
-    expandedContent_ = content;
-    if (content)
-        content->setParent(this);
+    contentFactory_ = std::move(factory);
+}
+
+void NotchRootView::buildExpandedContent()
+{
     placeExpandedContent();
+    std::unique_ptr<QWidget> built;
+    if (contentFactory_)
+        built = contentFactory_(settings_.panelLayout(), viewModel_.panelModels(), host_);
+    host_->present(std::move(built));
+    clipExpandedContent();
+}
+
+QWidget* NotchRootView::expandedContent() const
+{
+    return host_->content();
 }
 
 void NotchRootView::placeExpandedContent()
 {
-    if (!expandedContent_)
-        return;
-    const bool open = viewModel_.panelState().isExpanded();
-    if (open) {
-        const QSizeF size = surfaceSize(PanelState::expanded(), viewModel_.metrics());
-        const QRectF surface(width() / 2.0 - size.width() / 2, 0, size.width(), size.height());
-        expandedContent_->setGeometry(surface.marginsRemoved(contentPadding(Content::expanded, viewModel_.metrics())).toRect());
-    }
-    expandedContent_->setVisible(open);
+    const std::optional<NotchMetrics>& metrics = viewModel_.metrics();
+    const QSizeF size = surfaceSize(PanelState::expanded(), metrics);
+    const QRectF surface(width() / 2.0 - size.width() / 2, 0, size.width(), size.height());
+    host_->place(surface.toAlignedRect(), contentPadding(Content::expanded, metrics).toMargins());
+}
+
+void NotchRootView::clipExpandedContent()
+{
+    if (!host_->isHidden())
+        host_->clipTo(silhouetteRegion());
 }
 
 // Painting ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "notch/NotchMetrics.h"
 #include "notch/PanelState.h"
 #include "notch/surface/AmbientGlow.h"
+#include "notch/surface/ExpandedContentFactory.h"
 
 #include <QMarginsF>
 #include <QPainterPath>
@@ -25,6 +26,7 @@ class ActivityContent;
 class AppSettings;
 class BatteryMonitor;
 class CollapsedContent;
+class ExpandedContentHost;
 class NotchViewModel;
 class NowPlayingManager;
 
@@ -47,12 +49,14 @@ public:
     std::function<void()> onSilhouetteChanged;
     // Takes the files of a drop; answers whether any of them could be taken.
     std::function<bool(const QMimeData&)> dropHandler;
-    // The pointer's global position; QCursor's by default.
+    // The pointer's global position; the screens' pointer by default.
     std::function<QPoint()> pointerLocation;
 
-    // The expanded layout's view, placed inside the expanded surface and shown while it is open.
-    void setExpandedContent(QWidget* content);
-    QWidget* expandedContent() const { return expandedContent_; }
+    // Builds the expanded panel's content each time the panel opens; without one the panel opens empty.
+    void setContentFactory(ExpandedContentFactory factory);
+    // The content of the open panel; none while it is closed.
+    QWidget* expandedContent() const;
+    ExpandedContentHost* contentHost() const { return host_; }
 
     // The silhouette as drawn now, in this view's coordinates.
     QRectF surfaceRect() const;
@@ -93,7 +97,8 @@ protected:
 private:
     void observe();
     void stateChanged(const PanelState& state, bool animated);
-    void switchContent(Content next, const Animation& animation);
+    void switchContent(Content next, const Animation& animation, bool animated);
+    void buildExpandedContent();
     void settingsChanged();
     void updateGlowInput();
     void surfaceMoved();
@@ -104,6 +109,7 @@ private:
     void updateHover(std::optional<QPoint> globalPosition = std::nullopt);
     void setDropTargeted(bool targeted);
     void placeExpandedContent();
+    void clipExpandedContent();
     NotchEntrance& entrance(Content content);
     bool reduceMotion() const;
     QRectF contentRect(Content content) const;
@@ -127,7 +133,8 @@ private:
     NotchEntrance activityEntrance_;
     NotchEntrance expandedEntrance_;
     Content shownContent_ = Content::collapsed;
-    QPointer<QWidget> expandedContent_;
+    ExpandedContentFactory contentFactory_;
+    ExpandedContentHost* host_;
 
     bool pointerInside_ = false;
     bool isDropTargeted_ = false;

@@ -7,6 +7,7 @@
 #include "design/HoverLift.h"
 #include "design/Motion.h"
 #include "design/NotchEntrance.h"
+#include "design/NotchEntranceEffect.h"
 #include "design/PressableButton.h"
 #include "design/PressableButtonStyle.h"
 #include "preferences/AppSettings.h"
@@ -74,26 +75,31 @@ private Q_SLOTS:
     void entranceWaitsForItsTurnThenFadesAndGrows()
     {
         test::VirtualScheduler clock;
-        NotchEntrance part;
-        part.reset(false);
+        NotchEntrance part; // as a view built when the panel opens has it
         QCOMPARE(part.opacity(), 0.0);
         QCOMPARE(part.scale(), 0.92);
+        QVERIFY(!part.shown());
         part.appear(3, false);
         const double delay = Motion::entranceDelay(3, false);
         run(clock, delay - 0.02);
         QCOMPARE(part.opacity(), 0.0);
         run(clock, 1.5);
         QVERIFY(near(part.opacity(), 1) && near(part.scale(), 1));
-        // Shown once per life of the view.
+        // Shown once per life of the view, unless the view starts over.
         part.appear(3, false);
         QVERIFY(!part.isAnimating());
+        part.reset(false);
+        QCOMPARE(part.opacity(), 0.0);
+        QCOMPARE(part.scale(), 0.92);
+        part.appear(0, false);
+        QVERIFY(part.isAnimating());
     }
 
     void entranceUnderReduceMotionOnlyFades()
     {
         test::VirtualScheduler clock;
-        NotchEntrance part;
-        part.reset(true);
+        NotchEntrance part(true);
+        QCOMPARE(part.opacity(), 0.0);
         QCOMPARE(part.scale(), 1.0);
         part.appear(5, true);
         clock.advance(0.1);
@@ -113,6 +119,7 @@ private Q_SLOTS:
         NotchEntrance part;
         ContentTransition t;
         t.removal = {0, 0.94, Animation::spring(0.32, 1.0)};
+        part.insertAtOnce();
         part.remove(t, Animation::easeInOut(0.2));
         QVERIFY(!part.isPresent());
         QVERIFY(part.isVisible()); // still on its way out
@@ -131,6 +138,43 @@ private Q_SLOTS:
         const QRectF bounds(100, 0, 200, 50);
         const QPointF topCentre = part.transform(bounds).map(QPointF(200, 0));
         QVERIFY(near(topCentre.x(), 200) && near(topCentre.y(), 0));
+    }
+
+    void entranceEffectBringsInAPartMadeOfWidgetsThenStepsAside()
+    {
+        test::VirtualScheduler clock;
+        QWidget panel;
+        panel.resize(300, 200);
+        QWidget* parts[2];
+        for (int i = 0; i < 2; ++i) {
+            parts[i] = new QWidget(&panel);
+            parts[i]->setGeometry(0, i * 100, 300, 100);
+            auto* child = new QWidget(parts[i]); // a button, say: the painter of the part does not reach it
+            child->setGeometry(0, 0, 300, 100);
+            child->setAutoFillBackground(true);
+            QPalette palette;
+            palette.setColor(QPalette::Window, Qt::green);
+            child->setPalette(palette);
+            NotchEntranceEffect::install(parts[i], i, false);
+        }
+        panel.show();
+        auto greenAt = [&](int y) { return rendered(panel).pixelColor(150, y).alpha(); };
+        QCOMPARE(greenAt(50), 0);
+        QCOMPARE(greenAt(150), 0);
+
+        clock.advance(Motion::entranceDelay(1, false) - 0.005);
+        QVERIFY(greenAt(50) > 0);
+        QCOMPARE(greenAt(150), 0); // its turn comes later
+        // Grows from 92 % about its top centre: the top edge is in place, the bottom not yet.
+        const QImage early = rendered(panel);
+        QCOMPARE(early.pixelColor(150, 1).alpha(), early.pixelColor(150, 50).alpha());
+        QCOMPARE(early.pixelColor(150, 98).alpha(), 0);
+
+        run(clock, 1.5);
+        clock.runUntilIdle();
+        QCOMPARE(greenAt(50), 255);
+        QCOMPARE(greenAt(150), 255);
+        QVERIFY(!parts[0]->graphicsEffect() && !parts[1]->graphicsEffect());
     }
 
     void hoverLiftBrightensAndEnlargesExceptUnderReduceMotion_data()

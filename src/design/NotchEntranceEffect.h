@@ -1,0 +1,37 @@
+#pragma once
+
+#include "design/NotchEntrance.h"
+
+#include <QGraphicsEffect>
+#include <QPointer>
+
+namespace quorvel {
+
+// The entrance for a part of the expanded panel that is made of child widgets, which a painter's
+// opacity and scale do not reach: installed on the part's widget, it draws the part with its children
+// at the entrance's opacity and scale from the moment the part comes on screen, and takes itself off
+// once the part is fully in, so a settled panel draws without the detour through a picture.
+class NotchEntranceEffect : public QGraphicsEffect {
+    Q_OBJECT
+public:
+    // Installs the entrance on `part` (which then owns it); it plays when `part` is shown.
+    static NotchEntranceEffect* install(QWidget* part, int index, bool reduceMotion);
+
+    const NotchEntrance& entrance() const { return entrance_; }
+
+protected:
+    void draw(QPainter* painter) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    NotchEntranceEffect(QWidget* part, int index, bool reduceMotion);
+    void appear();
+    void stepped();
+
+    QPointer<QWidget> part_;
+    const int index_;
+    const bool reduceMotion_;
+    NotchEntrance entrance_;
+};
+
+} // namespace quorvel

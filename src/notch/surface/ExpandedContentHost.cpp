@@ -1,0 +1,121 @@
+#include "notch/surface/ExpandedContentHost.h"
+
+#include <QPainter>
+
+namespace quorvel {
+
+ExpandedContentHost::ExpandedContentHost(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ExpandedContentHost"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    exit_.setOnFrame([this] { exitStepped(); });
+    hide();
+}
+
+void ExpandedContentHost::present(std::unique_ptr<QWidget> content)
+{
+    dropPicture();
+    releaseContent();
+    if (content) {
+        content_ = content.release();
+        content_->setParent(this);
+        content_->setGeometry(contentRect());
+        content_->show();
+    }
+    updateVisibility();
+}
+
+void ExpandedContentHost::dismiss(const ContentTransition& transition, const Animation& surrounding)
+{
+    if (!content_) {
+        updateVisibility();
+        return;
+    }
+    // Once, from the content as it stands: the picture then only moves and fades.
+    leaving_ = content_->grab();
+    leavingRect_ = content_->geometry();
+    releaseContent();
+    exit_.insertAtOnce();
+    exit_.remove(transition, surrounding);
+    update();
+    updateVisibility();
+}
+
+void ExpandedContentHost::clear()
+{
+    dropPicture();
+    releaseContent();
+    updateVisibility();
+}
+
+void ExpandedContentHost::releaseContent()
+{
+    if (!content_)
+        return;
+    // Deleted later, not now: the change that closes the panel may come from inside the content.
+    QWidget* content = content_;
+    content_ = nullptr;
+    content->hide();
+    content->deleteLater();
+}
+
+void ExpandedContentHost::exitStepped()
+{
+    if (leaving_.isNull())
+        return;
+    update();
+    if (!exit_.isVisible())
+        dropPicture();
+}
+
+void ExpandedContentHost::dropPicture()
+{
+    if (leaving_.isNull())
+        return;
+    leaving_ = QPixmap();
+    update();
+    updateVisibility();
+}
+
+void ExpandedContentHost::updateVisibility()
+{
+    // A leaving picture takes no pointer: the closing panel's hover belongs to the root view.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !content_);
+    setVisible(content_ || !leaving_.isNull());
+}
+
+void ExpandedContentHost::place(const QRect& surface, const QMargins& padding)
+{
+    padding_ = padding;
+    setGeometry(surface);
+    if (content_)
+        content_->setGeometry(contentRect());
+}
+
+QRect ExpandedContentHost::contentRect() const
+{
+    return rect().marginsRemoved(padding_);
+}
+
+void ExpandedContentHost::clipTo(const QRegion& silhouette)
+{
+    QRegion clip = silhouette.translated(-pos()) & rect();
+    // An empty mask would mean no mask at all: keep one that shows nothing instead.
+    if (clip.isEmpty())
+        clip = QRegion(-1, -1, 1, 1);
+    if (clip != mask())
+        setMask(clip);
+}
+
+void ExpandedContentHost::paintEvent(QPaintEvent*)
+{
+    if (leaving_.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    exit_.apply(painter, leavingRect_);
+    painter.drawPixmap(leavingRect_.topLeft(), leaving_);
+}
+
+} // namespace quorvel

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "design/ContentTransition.h"
+#include "design/NotchEntrance.h"
+
+#include <QMargins>
+#include <QPixmap>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include <memory>
+
+namespace quorvel {
+
+// Holds the expanded panel's content inside the root view. It spans the open surface and is masked to
+// the silhouette as drawn at each frame, because a painter's clip does not reach child widgets. When
+// the panel closes, the content is pictured once and deleted at once, and the host paints the picture
+// on its way out; nothing of the content outlives the panel being open.
+class ExpandedContentHost : public QWidget {
+    Q_OBJECT
+public:
+    explicit ExpandedContentHost(QWidget* parent);
+
+    // Shows the content built for this opening (none leaves the panel empty); a picture still on
+    // its way out goes at once.
+    void present(std::unique_ptr<QWidget> content);
+    // The content leaves: painted as it takes the removal look with the removal's animation.
+    void dismiss(const ContentTransition& transition, const Animation& surrounding);
+    // The content goes without a picture.
+    void clear();
+
+    // The open surface in the parent's coordinates, and the content's space inside it.
+    void place(const QRect& surface, const QMargins& padding);
+    // Whatever the host shows stays within `silhouette` (the parent's coordinates).
+    void clipTo(const QRegion& silhouette);
+
+    QWidget* content() const { return content_; }
+    bool isLeaving() const { return !leaving_.isNull(); }
+    double leavingOpacity() const { return exit_.opacity(); }
+    double leavingScale() const { return exit_.scale(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void releaseContent();
+    void exitStepped();
+    void dropPicture();
+    void updateVisibility();
+    QRect contentRect() const;
+
+    QPointer<QWidget> content_;
+    QMargins padding_;
+    QPixmap leaving_;
+    QRect leavingRect_;
+    NotchEntrance exit_;
+};
+
+} // namespace quorvel
