@@ -32,8 +32,9 @@ class NowPlayingManager;
 
 // The one view of the notch panel. It fills the fixed panel window and draws, hanging from the top
 // centre, the black silhouette whose size and corner radius follow the view model's state with its
-// animation; inside it the content of the state (collapsed strip, activity readout, expanded panel),
-// a faint rim while expanded, and around it the artwork's glow while music plays. Pointer hover and
+// animation; inside it the content of the state (the collapsed strip or the activity readout, or the
+// open panel's widgets, built afresh for each opening and held by an ExpandedContentHost), a faint rim
+// while expanded, and around it the artwork's glow while music plays. Pointer hover and
 // file drags over the silhouette reach the view model here.
 class NotchRootView : public QWidget {
     Q_OBJECT
