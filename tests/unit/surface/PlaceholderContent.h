@@ -4,6 +4,7 @@
 #include "design/PanelLayout.h"
 #include "notch/surface/ExpandedContentFactory.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -31,6 +32,7 @@ public:
         for (NotchEntrance& bar : bars)
             bar.setOnFrame([this] { update(); });
         child->setGeometry(0, 0, 40, 40);
+        child->setMouseTracking(true); // as a hover effect does: its moves stay with it
         child->setToolTip(QStringLiteral("Placeholder"));
     }
 
@@ -52,6 +54,7 @@ public:
         void enterEvent(QEnterEvent*) override { ++enters; }
         void leaveEvent(QEvent*) override { ++leaves; }
         void mousePressEvent(QMouseEvent*) override { ++presses; }
+        void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
         void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), field); }
     };
     Child* child;

@@ -6,6 +6,7 @@
 #include "design/Motion.h"
 #include "design/PanelLayout.h"
 #include "notch/NotchViewModel.h"
+#include "notch/NotchWindowController.h"
 #include "notch/surface/ExpandedContentHost.h"
 #include "notch/surface/NotchRootView.h"
 #include "preferences/AppSettings.h"
@@ -358,6 +359,31 @@ private Q_SLOTS:
         QCOMPARE(s.placeholders.built->size(), size_t(2));
         QCOMPARE(s.placeholders.alive(), 1);
         QVERIFY(s.content()->isVisibleTo(&s.view));
+    }
+
+    void windowControllerHandsItsFactoryToThePanel_data()
+    {
+        QTest::addColumn<bool>("beforeBuilding");
+        QTest::newRow("set before the panel is built") << true;
+        QTest::newRow("set after") << false;
+    }
+    void windowControllerHandsItsFactoryToThePanel()
+    {
+        QFETCH(bool, beforeBuilding);
+        test::VirtualScheduler clock;
+        platform_.screens->setScreens({test::SimulatedScreens::plain(QRectF(0, 0, 1920, 1080))});
+        NotchViewModel model;
+        NotchWindowController controller(model);
+        test::PlaceholderFactory placeholders;
+        if (beforeBuilding)
+            controller.setContentFactory(placeholders.factory());
+        controller.buildPanel();
+        if (!beforeBuilding)
+            controller.setContentFactory(placeholders.factory());
+        model.hoverChanged(true);
+        clock.runUntilIdle();
+        QCOMPARE(placeholders.alive(), 1);
+        QVERIFY(controller.rootView()->expandedContent());
     }
 
     void pointerOnTheContentKeepsThePanelOpenAndReachesIt()
