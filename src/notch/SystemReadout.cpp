@@ -3,6 +3,7 @@
 #include "foundation/Stream.h"
 #include "notch/HudReadout.h"
 #include "notch/LiveActivityCenter.h"
+#include "platform/KeyEventTap.h"
 #include "preferences/AppSettings.h"
 
 #include <QPointer>
@@ -20,6 +21,7 @@ SystemReadout::SystemReadout(LiveActivityCenter& activities, AppSettings& settin
     , settings_(settings)
     , trust_(trust)
     , haptics_(haptics)
+    , mediaKeys_(platform::get<platform::KeyEventTap>(), trust)
 {
     installHandlers();
 }

@@ -26,7 +26,8 @@ class SystemReadout final : public QObject {
 public:
     static constexpr double trustPollInterval = 2.0;
 
-    // Presents into `activities`; off until `follow`.
+    // Presents into `activities`; the media keys are taken only while `trust` says so. Off until
+    // `follow`.
     SystemReadout(LiveActivityCenter& activities, AppSettings& settings,
                   platform::AccessibilityTrust& trust = platform::get<platform::AccessibilityTrust>(),
                   platform::Haptics& haptics = platform::get<platform::Haptics>(), QObject* parent = nullptr);
