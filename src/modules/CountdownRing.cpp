@@ -1,0 +1,107 @@
+#include "modules/CountdownRing.h"
+
+#include "design/AccessibilityPreferences.h"
+#include "design/NotchColors.h"
+#include "modules/ModuleText.h"
+#include "services/CountdownState.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <numbers>
+
+namespace quorvel {
+
+namespace {
+constexpr double kProgressSeconds = 0.25;
+constexpr double kPulseSeconds = 0.5;
+const QColor kOrange(0xFF, 0x95, 0x00);
+
+double wholeSecondsLeft(double remaining)
+{
+    return std::ceil(std::max(0.0, remaining));
+}
+} // namespace
+
+CountdownRing::CountdownRing(double size, const QColor& accent, QWidget* parent)
+    : QWidget(parent)
+    , size_(size)
+    , accent_(accent)
+    , shownProgress_(0)
+    , pulse_(1)
+{
+    shownProgress_.setOnFrame([this] { update(); });
+    pulse_.setOnFrame([this] { update(); });
+    const int side = qCeil(size * pulseScale);
+    setFixedSize(side, side);
+}
+
+double CountdownRing::lineWidth(double size)
+{
+    return std::max(size * 0.075, 3.0);
+}
+
+bool CountdownRing::showsArc(double progress, double size)
+{
+    return progress > lineWidth(size) / (size * std::numbers::pi);
+}
+
+QColor CountdownRing::arcColor(double remaining, bool paused, const QColor& accent)
+{
+    return remaining <= urgentSeconds && !paused ? kOrange : accent;
+}
+
+double CountdownRing::pulseFactor(double remaining, bool paused, bool reduceMotion)
+{
+    if (remaining > urgentSeconds || paused || reduceMotion)
+        return 1;
+    return std::fmod(wholeSecondsLeft(remaining), 2.0) == 1 ? pulseScale : 1;
+}
+
+void CountdownRing::setState(double progress, double remaining, bool paused)
+{
+    const bool secondChanged = wholeSecondsLeft(remaining) != wholeSecondsLeft(remaining_);
+    const bool first = !hasState_;
+    hasState_ = true;
+    progress_ = progress;
+    remaining_ = remaining;
+    paused_ = paused;
+    if (first)
+        shownProgress_.jumpTo(progress);
+    else if (progress != shownProgress_.target())
+        shownProgress_.animateTo(progress, Animation::linear(kProgressSeconds));
+    const bool reduceMotion = AccessibilityPreferences::shared().reduceMotion();
+    const double pulse = pulseFactor(remaining, paused, reduceMotion);
+    if (reduceMotion || first)
+        pulse_.jumpTo(pulse);
+    else if (secondChanged || pulse != pulse_.target())
+        pulse_.animateTo(pulse, Animation::easeInOut(kPulseSeconds));
+    update();
+}
+
+void CountdownRing::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = rect().center() + QPointF(0.5, 0.5);
+    painter.translate(centre);
+    painter.scale(pulse_.value(), pulse_.value());
+    painter.setOpacity(paused_ ? pausedOpacity : 1);
+
+    const double w = lineWidth(size_);
+    const QRectF circle(-size_ / 2 + w / 2, -size_ / 2 + w / 2, size_ - w, size_ - w);
+    painter.setPen(QPen(white(0.12), w, Qt::SolidLine, Qt::FlatCap));
+    painter.drawEllipse(circle);
+
+    const double shown = std::clamp(shownProgress_.value(), 0.0, 1.0);
+    if (showsArc(shown, size_)) {
+        painter.setPen(QPen(arcColor(remaining_, paused_, accent_), w, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(circle, 90 * 16, -qRound(shown * 360 * 16));
+    }
+
+    painter.setFont(moduleFont(clockFontSize(size_), QFont::DemiBold));
+    painter.setPen(white(paused_ ? 0.5 : 0.95));
+    painter.drawText(QRectF(-size_ / 2, -size_ / 2, size_, size_), Qt::AlignCenter, CountdownState::clock(remaining_));
+}
+
+} // namespace quorvel

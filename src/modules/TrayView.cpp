@@ -1,0 +1,232 @@
+#include "modules/TrayView.h"
+
+#include "design/AccessibilityPreferences.h"
+#include "design/ContinuousCorners.h"
+#include "design/HoverLift.h"
+#include "design/NotchColors.h"
+#include "design/SymbolName.h"
+#include "design/SymbolPainter.h"
+#include "modules/ModuleHeader.h"
+#include "modules/ModuleText.h"
+#include "modules/TrayChip.h"
+#include "modules/TrayClearButton.h"
+#include "modules/TrayDragAllPill.h"
+#include "platform/Haptics.h"
+#include "platform/Platform.h"
+#include "services/TrayModel.h"
+
+#include <QDragEnterEvent>
+#include <QFontMetricsF>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace quorvel {
+
+namespace {
+constexpr int kSpacing = 8;
+constexpr double kEmptySymbolSize = 16;
+
+QList<QUrl> urlsOf(const QList<TrayItem>& items)
+{
+    QList<QUrl> urls;
+    urls.reserve(items.size());
+    for (const TrayItem& item : items)
+        urls.append(item.url);
+    return urls;
+}
+} // namespace
+
+TrayView::TrayView(TrayModel& tray, bool showsHeader, QWidget* parent)
+    : QWidget(parent)
+    , tray_(&tray)
+    , zone_(new QScrollArea(this))
+    , grid_(new QWidget)
+    , targeted_(0)
+{
+    setAcceptDrops(true);
+    targeted_.setOnFrame([this] { update(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kSpacing);
+    if (showsHeader) {
+        header_ = new ModuleHeader(QStringLiteral("Shelf"), this);
+        dragAll_ = new TrayDragAllPill({}, header_);
+        clear_ = new TrayClearButton([this] { if (tray_) tray_->clear(); }, header_);
+        header_->addAction(dragAll_);
+        header_->addAction(clear_);
+        layout->addWidget(header_);
+    }
+    // Beyond what the zone can show, the grid scrolls, so no parked file is out of reach.
+    zone_->setWidget(grid_);
+    zone_->setFrameShape(QFrame::NoFrame);
+    zone_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    zone_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    zone_->viewport()->setAutoFillBackground(false);
+    zone_->viewport()->installEventFilter(this);
+    grid_->setAutoFillBackground(false);
+    zone_->setMinimumHeight(qCeil(minimumZoneHeight));
+    layout->addWidget(zone_, 1);
+
+    connect(&tray, &TrayModel::itemsChanged, this, [this] { itemsChanged(); });
+    itemsChanged();
+}
+
+int TrayView::columnCount(double width)
+{
+    return std::max(1, static_cast<int>(std::floor((width + gridSpacing) / (minimumColumnWidth + gridSpacing))));
+}
+
+double TrayView::zoneScale() const
+{
+    if (AccessibilityPreferences::shared().reduceMotion())
+        return 1;
+    return 1 + (targetedScale - 1) * std::clamp(targeted_.value(), 0.0, 1.0);
+}
+
+QRectF TrayView::zoneRect() const
+{
+    return QRectF(zone_->geometry());
+}
+
+void TrayView::itemsChanged()
+{
+    const QList<TrayItem> items = tray_ ? tray_->items() : QList<TrayItem>{};
+    QList<TrayChip*> next;
+    next.reserve(items.size());
+    for (const TrayItem& item : items) {
+        auto kept = std::find_if(chips_.begin(), chips_.end(), [&](TrayChip* chip) { return chip->item().id == item.id; });
+        if (kept != chips_.end()) {
+            (*kept)->setItem(item);
+            next.append(*kept);
+            chips_.erase(kept);
+        } else {
+            auto* chip = new TrayChip(item, [this, item] { if (tray_) tray_->remove(item); }, grid_);
+            chip->show();
+            next.append(chip);
+        }
+    }
+    qDeleteAll(chips_);
+    chips_ = next;
+    if (dragAll_) {
+        dragAll_->setUrls(urlsOf(items));
+        dragAll_->setVisible(showsDragAll(items.size()));
+    }
+    if (clear_)
+        clear_->setVisible(showsClear(items.size()));
+    layoutChips();
+    update();
+}
+
+void TrayView::layoutChips()
+{
+    const double width = zone_->viewport()->width();
+    const double inner = std::max(0.0, width - 2 * gridPadding);
+    const int columns = columnCount(inner);
+    const double cell = (inner - (columns - 1) * gridSpacing) / columns;
+    const QRectF thumb = TrayChip::thumbnailRect();
+    for (int i = 0; i < chips_.size(); ++i) {
+        const int row = i / columns;
+        const int column = i % columns;
+        const double x = gridPadding + column * (cell + gridSpacing) + (cell - TrayChip::side) / 2;
+        const double y = gridPadding + row * (TrayChip::side + gridSpacing);
+        chips_[i]->move(qRound(x - thumb.left()), qRound(y - thumb.top()));
+    }
+    const int rows = chips_.isEmpty() ? 0 : static_cast<int>((chips_.size() + columns - 1) / columns);
+    const double height = rows == 0 ? 0 : 2 * gridPadding + rows * TrayChip::side + (rows - 1) * gridSpacing;
+    grid_->resize(qRound(width), qCeil(std::max(height, double(zone_->viewport()->height()))));
+}
+
+bool TrayView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The grid follows the zone's own size, which its layout sets after this view's.
+    if (watched == zone_->viewport() && event->type() == QEvent::Resize)
+        layoutChips();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TrayView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF zone = zoneRect();
+    const double t = std::clamp(targeted_.value(), 0.0, 1.0);
+    const double scale = zoneScale();
+    painter.save();
+    painter.translate(zone.center());
+    painter.scale(scale, scale);
+    painter.translate(-zone.center());
+    const QPainterPath shape = continuousCorners::roundedRect(zone.adjusted(0.5, 0.5, -0.5, -0.5), zoneRadius);
+    if (t > 0)
+        painter.fillPath(shape, white(fillOpacity(true) * t));
+    QPen dashed(white(borderOpacity(false) + (borderOpacity(true) - borderOpacity(false)) * t), 1);
+    dashed.setDashPattern({4, 4});
+    dashed.setCapStyle(Qt::FlatCap);
+    dashed.setJoinStyle(Qt::MiterJoin);
+    painter.strokePath(shape, dashed);
+    painter.restore();
+
+    if (!chips_.isEmpty())
+        return;
+    const QFont font = moduleFont(11, QFont::Normal);
+    const QString text = QStringLiteral("Drop files here");
+    const double textHeight = QFontMetricsF(font).height();
+    const double top = zone.center().y() - (kEmptySymbolSize + 4 + textHeight) / 2;
+    drawSymbol(painter, QRectF(zone.center().x() - kEmptySymbolSize / 2, top, kEmptySymbolSize, kEmptySymbolSize),
+               "tray.and.arrow.down"_sym, white(0.4));
+    painter.setFont(font);
+    painter.setPen(white(0.4));
+    painter.drawText(QRectF(zone.left(), top + kEmptySymbolSize + 4, zone.width(), textHeight), Qt::AlignHCenter | Qt::AlignVCenter, text);
+}
+
+void TrayView::setTargeted(bool targeted)
+{
+    if (targeted == isTargeted_)
+        return;
+    isTargeted_ = targeted;
+    targeted_.animateTo(targeted ? 1 : 0, HoverLift::animation(AccessibilityPreferences::shared().reduceMotion()));
+}
+
+bool TrayView::takeDrop(const QMimeData& drop)
+{
+    const bool accepted = tray_ && tray_->handleDrop(drop);
+    if (accepted && platform::isInstalled<platform::Haptics>())
+        platform::get<platform::Haptics>().perform(platform::HapticPattern::alignment, platform::HapticTiming::drawCompleted);
+    return accepted;
+}
+
+void TrayView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (TrayModel::droppedFiles(*event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    setTargeted(true);
+}
+
+void TrayView::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void TrayView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    QWidget::dragLeaveEvent(event);
+    setTargeted(false);
+}
+
+void TrayView::dropEvent(QDropEvent* event)
+{
+    setTargeted(false);
+    if (!takeDrop(*event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+} // namespace quorvel

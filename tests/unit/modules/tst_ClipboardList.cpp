@@ -1,0 +1,210 @@
+#include "ModulesPlatform.h"
+
+#include "design/AnimationTicker.h"
+#include "design/SymbolName.h"
+#include "modules/ClipboardClearButton.h"
+#include "modules/ClipboardList.h"
+#include "modules/ClipboardRow.h"
+#include "services/ClipboardManager.h"
+#include "support/SimulatedHaptics.h"
+#include "support/SimulatedPasteboard.h"
+#include "support/TestRegistry.h"
+#include "support/VirtualScheduler.h"
+
+#include <QTest>
+
+using namespace quorvel;
+
+namespace {
+
+ClipItem textItem(const QString& text)
+{
+    return ClipItem(ClipItem::Kind::text(text), QDateTime());
+}
+
+ClipItem filesItem(int count)
+{
+    QList<QUrl> urls;
+    for (int i = 0; i < count; ++i)
+        urls.append(QUrl::fromLocalFile(QStringLiteral("/tmp/file%1.txt").arg(i)));
+    return ClipItem(ClipItem::Kind::files(urls), QDateTime());
+}
+
+ClipItem imageItem()
+{
+    QImage thumbnail(40, 20, QImage::Format_ARGB32);
+    thumbnail.fill(Qt::red);
+    return ClipItem(ClipItem::Kind::image(thumbnail, QByteArray("png")), QDateTime());
+}
+
+ClipboardHistory historyOf(int count)
+{
+    ClipboardHistory history;
+    for (int i = count - 1; i >= 0; --i)
+        history.insert(textItem(QStringLiteral("entry %1").arg(i)));
+    return history;
+}
+
+QList<ClipboardRow*> copiedRows(const ClipboardList& list)
+{
+    QList<ClipboardRow*> copied;
+    for (ClipboardRow* row : list.rows())
+        if (row->isCopied())
+            copied.append(row);
+    return copied;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(quorvel::ClipItem)
+
+class ClipboardListTest : public QObject {
+    Q_OBJECT
+
+    const test::SimulatedPlatform* platform_ = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        platform_ = &test::modulesPlatform();
+        AnimationTicker::shared().setInstantAnimations(true);
+    }
+    void cleanupTestCase() { AnimationTicker::shared().setInstantAnimations(false); }
+
+    void compactListShowsTheFourNewestWithoutSizes_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("details");
+        QTest::newRow("full") << false << 6 << true;
+        QTest::newRow("compact") << true << 4 << false;
+    }
+    void compactListShowsTheFourNewestWithoutSizes()
+    {
+        QFETCH(bool, compact);
+        QFETCH(int, rows);
+        QFETCH(bool, details);
+        test::VirtualScheduler clock;
+        ClipboardManager clipboard;
+        clipboard.setHistory(historyOf(6));
+        ClipboardList list(clipboard, compact, true);
+        QCOMPARE(list.rows().size(), rows);
+        for (int i = 0; i < rows; ++i)
+            QCOMPARE(list.rows()[i]->item(), clipboard.history().items[i]);
+        QCOMPARE(ClipboardRow::showsDetail(compact, false), details);
+        QVERIFY(!ClipboardRow::showsDetail(false, true)); // "Copied" replaces the size
+    }
+
+    void aClickCopiesBackAndASecondClickMovesTheMark()
+    {
+        test::VirtualScheduler clock;
+        ClipboardManager clipboard;
+        clipboard.setHistory(historyOf(3));
+        const ClipboardHistory before = clipboard.history();
+        ClipboardList list(clipboard, false, true);
+        const int tapsBefore = static_cast<int>(platform_->haptics->performed.size());
+
+        QTest::mouseClick(list.rows()[0], Qt::LeftButton);
+        QCOMPARE(platform_->pasteboard->content.text, std::optional<QString>(QStringLiteral("entry 0")));
+        QCOMPARE(copiedRows(list), QList<ClipboardRow*>{list.rows()[0]});
+        QCOMPARE(list.rows()[0]->toolTip(), QStringLiteral("Copied"));
+        QCOMPARE(list.rows()[1]->toolTip(), QStringLiteral("Copy again: entry 1"));
+        QCOMPARE(platform_->haptics->performed.size(), tapsBefore + 1);
+
+        clock.advance(0.5);
+        QTest::mouseClick(list.rows()[1], Qt::LeftButton);
+        QCOMPARE(copiedRows(list), QList<ClipboardRow*>{list.rows()[1]});
+        QCOMPARE(list.rows()[0]->toolTip(), QStringLiteral("Copy again: entry 0"));
+        clock.advance(0.7); // 1.2 s after the first click, 0.7 s after the second
+        QCOMPARE(copiedRows(list), QList<ClipboardRow*>{list.rows()[1]});
+        clock.advance(0.4);
+        QVERIFY(copiedRows(list).isEmpty());
+        QVERIFY(!list.justCopied());
+        QCOMPARE(clipboard.history(), before); // copying back records nothing
+    }
+
+    void theMarkSurvivesARedrawOfTheHistory()
+    {
+        test::VirtualScheduler clock;
+        ClipboardManager clipboard;
+        clipboard.setHistory(historyOf(2));
+        ClipboardList list(clipboard, true, false);
+        ClipboardRow* first = list.rows()[0];
+        QTest::mouseClick(first, Qt::LeftButton);
+        ClipboardHistory grown = clipboard.history();
+        grown.insert(textItem(QStringLiteral("newer")));
+        clipboard.setHistory(grown);
+        QCOMPARE(list.rows()[1], first); // the same row, kept, still marked
+        QCOMPARE(copiedRows(list), QList<ClipboardRow*>{first});
+    }
+
+    void clearingForgetsEverythingAtOnce()
+    {
+        test::VirtualScheduler clock;
+        ClipboardManager clipboard;
+        ClipboardList list(clipboard, true, true);
+        QVERIFY(list.clearButton()->isHidden());
+        QVERIFY(list.showsEmptyState());
+
+        clipboard.setHistory(historyOf(2));
+        QVERIFY(!list.clearButton()->isHidden());
+        QVERIFY(!list.showsEmptyState());
+        const int clearsBefore = platform_->pasteboard->clears;
+        QTest::mouseClick(list.clearButton(), Qt::LeftButton);
+        QVERIFY(clipboard.history().items.isEmpty());
+        QVERIFY(list.rows().isEmpty());
+        QVERIFY(list.showsEmptyState());
+        QVERIFY(list.clearButton()->isHidden());
+        QCOMPARE(platform_->pasteboard->clears, clearsBefore); // the clipboard itself is left alone
+    }
+
+    void clearingWhileMarkedLeavesNoMarkBehind()
+    {
+        test::VirtualScheduler clock;
+        ClipboardManager clipboard;
+        clipboard.setHistory(historyOf(1));
+        ClipboardList list(clipboard, false, true);
+        QTest::mouseClick(list.rows()[0], Qt::LeftButton);
+        QTest::mouseClick(list.clearButton(), Qt::LeftButton);
+        QVERIFY(list.rows().isEmpty());
+        clock.advance(ClipboardList::copiedSeconds);
+        QVERIFY(!list.justCopied());
+    }
+
+    void theMarkSaysWhatWasCopied_data()
+    {
+        QTest::addColumn<ClipItem>("item");
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("web address") << textItem("https://example.org/page") << false << "link"_sym;
+        QTest::newRow("local address") << textItem("http://localhost:8080") << false << "link"_sym;
+        QTest::newRow("capital scheme is text") << textItem("HTTPS://example.org") << false << "text.alignleft"_sym;
+        QTest::newRow("plain text") << textItem("hello there") << false << "text.alignleft"_sym;
+        QTest::newRow("one file") << filesItem(1) << false << "doc"_sym;
+        QTest::newRow("two files") << filesItem(2) << false << "doc.on.doc"_sym;
+        QTest::newRow("image shows its thumbnail") << imageItem() << false << QString();
+        QTest::newRow("copied") << imageItem() << true << "checkmark"_sym;
+    }
+    void theMarkSaysWhatWasCopied()
+    {
+        QFETCH(ClipItem, item);
+        QFETCH(bool, copied);
+        QFETCH(QString, symbol);
+        QCOMPARE(ClipboardRow::markSymbol(item, copied), symbol);
+    }
+
+    void anImageRowDrawsItsOwnThumbnail()
+    {
+        test::VirtualScheduler clock;
+        ClipboardRow row(imageItem(), true);
+        row.resize(200, row.sizeHint().height());
+        const QImage shot = row.grab().toImage();
+        const double dpr = shot.devicePixelRatio();
+        // The middle of the 16-point mark, 8 points in from the padding.
+        const QColor mark = shot.pixelColor(QPointF((ClipboardRow::horizontalPadding + 8) * dpr, shot.height() / 2.0).toPoint());
+        QVERIFY2(mark.red() > 200 && mark.green() < 60, qPrintable(mark.name()));
+    }
+};
+
+QUORVEL_TEST(ClipboardListTest)
+#include "tst_ClipboardList.moc"
