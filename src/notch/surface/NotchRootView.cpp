@@ -3,6 +3,7 @@
 #include "design/AccessibilityPreferences.h"
 #include "design/Scaled.h"
 #include "foundation/MainQueue.h"
+#include "modules/FileDragSource.h"
 #include "notch/NotchViewModel.h"
 #include "notch/surface/ActivityContent.h"
 #include "notch/surface/CollapsedContent.h"
@@ -154,6 +155,10 @@ void NotchRootView::observe()
             [this](const PanelState& state) { stateChanged(state, true); });
     connect(&viewModel_, &NotchViewModel::metricsChanged, this,
             [this] { stateChanged(viewModel_.panelState(), false); });
+    connect(&FileDragSource::shared(), &FileDragSource::isDraggingChanged, this, [this](bool dragging) {
+        if (!dragging)
+            updateHover();
+    });
     auto refresh = [this] { settingsChanged(); };
     connect(&settings_, &AppSettings::ambientGlowChanged, this, refresh);
     connect(&settings_, &AppSettings::showBatteryChanged, this, refresh);
@@ -437,7 +442,8 @@ void NotchRootView::paintEvent(QPaintEvent*)
 
 void NotchRootView::updateHover(std::optional<QPoint> globalPosition)
 {
-    if (isDropTargeted_)
+    // A drag out of the shelf carries the pointer away: the panel stays open until the drag ends.
+    if (isDropTargeted_ || FileDragSource::shared().isDragging())
         return;
     // Shaping the window under the pointer replays stale crossing events: trust the pointer itself.
     const QPoint global = globalPosition.value_or(pointerLocation());

@@ -3,6 +3,7 @@
 #include "design/AccessibilityPreferences.h"
 #include "design/AnimationTicker.h"
 #include "design/PanelLayout.h"
+#include "modules/FileDragSource.h"
 #include "notch/NotchPanel.h"
 #include "notch/NotchViewModel.h"
 #include "notch/NotchWindowController.h"
@@ -13,6 +14,7 @@
 #include "support/VirtualScheduler.h"
 
 #include <QBuffer>
+#include <QDrag>
 #include <QJsonObject>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -314,6 +316,30 @@ private Q_SLOTS:
         QCOMPARE(s.model.panelState(), PanelState::expanded());
         s.movePointer(QPoint(400, 250));
         clock.advance(0.25);
+        QCOMPARE(s.model.panelState(), PanelState::collapsed());
+    }
+
+    void aDragOutOfThePanelKeepsItOpenUntilItEnds()
+    {
+        test::VirtualScheduler clock;
+        Surface s;
+        s.pointer = QPoint(400, 10);
+        s.sendCrossing(QEvent::Enter);
+        QCOMPARE(s.model.panelState(), PanelState::expanded());
+        bool openDuringDrag = false;
+        FileDragSource::shared().setRunner([&](QDrag&, Qt::DropActions, Qt::DropAction) {
+            // The pointer leaves the notch with the files, into another window.
+            s.movePointer(QPoint(400, 250));
+            s.sendCrossing(QEvent::Leave);
+            clock.advance(1);
+            openDuringDrag = s.model.panelState() == PanelState::expanded();
+            return Qt::CopyAction;
+        });
+        QWidget source;
+        FileDragSource::shared().start(&source, {QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))}, QPixmap(), QPoint());
+        FileDragSource::shared().setRunner({});
+        QVERIFY(openDuringDrag);
+        clock.advance(0.25); // the drag ended away from the notch: the hover ends as usual
         QCOMPARE(s.model.panelState(), PanelState::collapsed());
     }
 
