@@ -28,10 +28,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-
-private:
+    // The desktop's Reduce Motion setting, which every effect of a button follows.
     bool reduceMotion() const;
 
+private:
     PressableButtonStyle press_;
     std::optional<HoverLift> lift_;
 };

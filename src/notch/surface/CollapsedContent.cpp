@@ -33,6 +33,7 @@ CollapsedContent::CollapsedContent(NowPlayingManager* media, BatteryMonitor* bat
     waveform_.setOnFrame([this] { changed(); });
     glyphPresence_.setOnFrame([this] { changed(); });
     artworkFade_.setOnFrame([this] { changed(); });
+    bolt_.setOnFrame([this] { changed(); });
     observe();
     mediaChanged();
 }
@@ -44,7 +45,10 @@ void CollapsedContent::observe()
         connect(media_, &NowPlayingManager::isPlayingChanged, this, [this] { mediaChanged(); });
     }
     if (battery_) {
-        auto repaint = [this] { changed(); };
+        auto repaint = [this] {
+            followBolt();
+            changed();
+        };
         connect(battery_, &BatteryMonitor::levelChanged, this, repaint);
         connect(battery_, &BatteryMonitor::isChargingChanged, this, repaint);
         connect(battery_, &BatteryMonitor::isPresentChanged, this, repaint);
@@ -81,6 +85,7 @@ void CollapsedContent::setDeadZone(double deadZone)
     if (deadZone == deadZone_)
         return;
     deadZone_ = deadZone;
+    followBolt();
     changed();
 }
 
@@ -98,6 +103,7 @@ void CollapsedContent::setShowBattery(bool show)
     if (show == showBattery_)
         return;
     showBattery_ = show;
+    followBolt();
     changed();
 }
 
@@ -109,7 +115,14 @@ void CollapsedContent::setReduceMotion(bool reduceMotion)
 
 void CollapsedContent::setOnScreen(bool onScreen)
 {
+    onScreen_ = onScreen;
     waveform_.setAnimating(onScreen && showMediaGlyph_);
+    followBolt();
+}
+
+void CollapsedContent::followBolt()
+{
+    bolt_.setOnScreen(onScreen_ && currentBatteryHint() == BatteryHint::charging);
 }
 
 CollapsedContent::BatteryHint CollapsedContent::batteryHint(bool showBattery, double deadZone, bool isCharging,
@@ -219,7 +232,7 @@ void CollapsedContent::paintThumbnail(QPainter& painter, const QRectF& box) cons
 void CollapsedContent::paintBatteryHint(QPainter& painter, const QRectF& box, BatteryHint hint) const
 {
     if (hint == BatteryHint::charging)
-        drawSymbol(painter, box, "bolt.fill"_sym, QColor(0x34, 0xC7, 0x59));
+        bolt_.paint(painter, box);
     else
         drawSymbol(painter, box, "battery.25percent"_sym, QColor(0xFF, 0x3B, 0x30));
 }

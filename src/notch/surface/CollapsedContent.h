@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/AnimatedValue.h"
+#include "modules/BatteryBolt.h"
 #include "notch/surface/WaveformGlyph.h"
 #include "services/NowPlaying.h"
 
@@ -58,6 +59,7 @@ public:
     static double sideWidth(double width, double deadZone);
 
     BatteryHint currentBatteryHint() const;
+    const BatteryBolt& bolt() const { return bolt_; }
 
 private:
     void observe();
@@ -66,6 +68,8 @@ private:
     NowPlaying current() const;
     void paintThumbnail(QPainter& painter, const QRectF& box) const;
     void paintBatteryHint(QPainter& painter, const QRectF& box, BatteryHint hint) const;
+    // The bolt breathes only while it is drawn.
+    void followBolt();
     const QPixmap& thumbnail(const NowPlaying& current, double devicePixelRatio) const;
 
     QPointer<NowPlayingManager> media_;
@@ -74,7 +78,9 @@ private:
     bool showMediaGlyph_ = false;
     bool showBattery_ = false;
     bool reduceMotion_ = false;
+    bool onScreen_ = false;
     WaveformGlyph waveform_;
+    BatteryBolt bolt_;
     AnimatedValue glyphPresence_;
     AnimatedValue artworkFade_;
     std::optional<qint64> artworkToken_;
