@@ -10,6 +10,7 @@
 #include "notch/NotchPanel.h"
 #include "notch/NotchViewModel.h"
 #include "notch/NotchWindowController.h"
+#include "notch/surface/PanelContent.h"
 #include "notch/PassthroughHostingView.h"
 #include "onboarding/WhatsNew.h"
 #include "platform/ApplicationShell.h"
@@ -69,6 +70,7 @@ void AppDelegate::applicationDidFinishLaunching()
     };
 
     notchController_ = std::make_unique<NotchWindowController>(*viewModel_);
+    notchController_->setContentFactory(buildPanelContent);
     if (!notchController_->panel())
         notchController_->buildPanel();
     notchController_->panel()->orderFront();

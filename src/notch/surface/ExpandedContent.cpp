@@ -1,6 +1,8 @@
 #include "notch/surface/ExpandedContent.h"
 
+#include "design/AccessibilityPreferences.h"
 #include "design/NotchColors.h"
+#include "design/NotchEntranceEffect.h"
 #include "modules/MediaView.h"
 #include "notch/surface/CalendarWeekStrip.h"
 #include "notch/surface/HeaderRow.h"
@@ -17,13 +19,23 @@ namespace quorvel {
 namespace {
 constexpr double kDividerWidth = 1;
 constexpr double kDividerOpacity = 0.14;
+
+bool reduceMotion()
+{
+    return AccessibilityPreferences::shared().reduceMotion();
+}
 } // namespace
 
 ExpandedContent::ExpandedContent(const PanelModels& models, QWidget* parent)
     : QWidget(parent)
     , models_(models)
     , header_(new HeaderRow(models_, this))
+    , firstDividerEntrance_(reduceMotion())
+    , secondDividerEntrance_(reduceMotion())
 {
+    NotchEntranceEffect::install(header_, 0, reduceMotion());
+    firstDividerEntrance_.setOnFrame([this] { update(); });
+    secondDividerEntrance_.setOnFrame([this] { update(); });
     connect(header_, &HeaderRow::sizeHintChanged, this, &ExpandedContent::layoutRow);
     followPreferences();
 }
@@ -90,6 +102,7 @@ void ExpandedContent::placeModules()
     const AppSettings& settings = AppSettings::shared();
     if (settings.showMedia() && !media_) {
         media_ = new MediaView(models_.media, this);
+        NotchEntranceEffect::install(media_, 1, reduceMotion());
         media_->lower();
         media_->show();
     } else if (!settings.showMedia() && media_) {
@@ -97,6 +110,7 @@ void ExpandedContent::placeModules()
     }
     if (settings.showCalendar() && !calendar_) {
         calendar_ = new CalendarWeekStrip(models_.calendar, this);
+        NotchEntranceEffect::install(calendar_, 2, reduceMotion());
         calendar_->show();
     } else if (!settings.showCalendar() && calendar_) {
         delete calendar_;
@@ -116,6 +130,18 @@ void ExpandedContent::resizeEvent(QResizeEvent* event)
     layoutRow();
 }
 
+void ExpandedContent::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    firstDividerEntrance_.appear(1, reduceMotion());
+    secondDividerEntrance_.appear(2, reduceMotion());
+}
+
+const NotchEntrance& ExpandedContent::entranceOfDivider(int index) const
+{
+    return index <= 1 ? firstDividerEntrance_ : secondDividerEntrance_;
+}
+
 void ExpandedContent::layoutRow()
 {
     header_->setGeometry(0, 0, width(), header_->sizeHint().height());
@@ -123,6 +149,7 @@ void ExpandedContent::layoutRow()
     const QList<Slot> order = columnSlots(media_ != nullptr, calendar_ != nullptr, false);
     const QList<double> sizes = widths(order, row.width());
     dividers_.clear();
+    dividerIndexes_.clear();
     double x = row.left();
     for (qsizetype i = 0; i < order.size(); ++i) {
         const QRectF frame(x, row.top(), sizes[i], row.height());
@@ -136,6 +163,7 @@ void ExpandedContent::layoutRow()
             break;
         case Column::divider:
             dividers_.append(frame);
+            dividerIndexes_.append(order[i].entranceIndex);
             break;
         case Column::utilities:
             break;
@@ -150,12 +178,16 @@ void ExpandedContent::paintEvent(QPaintEvent*)
     if (dividers_.isEmpty())
         return;
     QPainter painter(this);
-    for (const QRectF& divider : dividers_) {
+    for (qsizetype i = 0; i < dividers_.size(); ++i) {
+        const QRectF& divider = dividers_[i];
+        painter.save();
+        entranceOfDivider(dividerIndexes_[i]).apply(painter, divider);
         QLinearGradient gradient(divider.topLeft(), divider.bottomLeft());
         gradient.setColorAt(0, Qt::transparent);
         gradient.setColorAt(0.5, white(kDividerOpacity));
         gradient.setColorAt(1, Qt::transparent);
         painter.fillRect(divider, gradient);
+        painter.restore();
     }
 }
 

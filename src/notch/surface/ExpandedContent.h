@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/NotchEntrance.h"
 #include "modules/MediaView.h"
 #include "notch/PanelModels.h"
 #include "notch/surface/CalendarWeekStrip.h"
@@ -52,17 +53,23 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void followPreferences();
     void placeModules();
     void layoutRow();
+    const NotchEntrance& entranceOfDivider(int index) const;
 
     PanelModels models_;
     HeaderRow* header_;
     QPointer<MediaView> media_;
     QPointer<CalendarWeekStrip> calendar_;
     QList<QRectF> dividers_;
+    QList<int> dividerIndexes_;
+    // The dividers are painted here, so their entrances are too: one per entrance index they can have.
+    NotchEntrance firstDividerEntrance_;
+    NotchEntrance secondDividerEntrance_;
 };
 
 } // namespace quorvel

@@ -119,8 +119,11 @@ private Q_SLOTS:
         QVERIFY(content.calendar()->x() >= divider.right() + 15);
         QCOMPARE(content.calendar()->geometry().right(), kContentSize.width() - 1);
 
-        const QImage image = test::rendered(content);
+        // Each part waits for its turn in the entrance: the divider is still transparent at first.
         const QPoint middle(static_cast<int>(divider.center().x()), static_cast<int>(divider.center().y()));
+        QCOMPARE(QColor(test::rendered(content).pixel(middle)).red(), 0);
+        test::runFrames(clock, 1.0);
+        const QImage image = test::rendered(content);
         QVERIFY(QColor(image.pixel(middle)).red() > 20);
         QCOMPARE(QColor(image.pixel(middle.x(), static_cast<int>(row.top()))).red(), 0);
 
