@@ -30,13 +30,14 @@ blackness() {
     done
     convert "$shot" -format "$format" info: 2>/dev/null
 }
-# A W x H black notch centred on x = 720 and touching the top: black just inside each edge and in
+# A W x H black notch centred on x = 720 and touching the top: black just inside each edge, below the
+# content in the middle (the open panel draws its modules over the centre) and in
 # the square top corners; not black just outside each edge nor in the rounded bottom corners.
 notch_is() {
     local w=$1 h=$2
     local left=$(( 720 - w / 2 )) right=$(( 720 + w / 2 - 1 ))
     screenshot || return 1
-    [ "$(blackness "720,$(( h / 2 ))" "$(( left + 1 )),0" "$(( right - 1 )),0" "720,$(( h - 2 ))" \
+    [ "$(blackness "720,$(( h - 6 ))" "$(( left + 1 )),0" "$(( right - 1 )),0" "720,$(( h - 2 ))" \
         "$(( left + 1 )),$(( h / 2 ))" "$(( right - 1 )),$(( h / 2 ))" \
         "720,$(( h + 2 ))" "$(( left - 3 )),$(( h / 2 ))" "$(( right + 3 )),$(( h / 2 ))" \
         "$left,$(( h - 1 ))" "$right,$(( h - 1 ))")" = "11111100000" ]
