@@ -94,6 +94,9 @@ void ExpandedContent::followPreferences()
     AppSettings& settings = AppSettings::shared();
     connect(&settings, &AppSettings::showMediaChanged, this, &ExpandedContent::placeModules);
     connect(&settings, &AppSettings::showCalendarChanged, this, &ExpandedContent::placeModules);
+    connect(&settings, &AppSettings::showShelfChanged, this, &ExpandedContent::placeModules);
+    connect(&settings, &AppSettings::showClipboardChanged, this, &ExpandedContent::placeModules);
+    connect(&settings, &AppSettings::showTimerChanged, this, &ExpandedContent::placeModules);
     placeModules();
 }
 
@@ -114,6 +117,15 @@ void ExpandedContent::placeModules()
         calendar_->show();
     } else if (!settings.showCalendar() && calendar_) {
         delete calendar_;
+    }
+    const bool hasUtilities = settings.showShelf() || settings.showClipboard() || settings.showTimer();
+    if (hasUtilities && !utilities_) {
+        // A fresh column each time the panel opens, so no tool starts picked.
+        utilities_ = new UtilityColumn(models_.tray, models_.clipboard, models_.timer(), AppSettings::shared(), this);
+        NotchEntranceEffect::install(utilities_, 3, reduceMotion());
+        utilities_->show();
+    } else if (!hasUtilities && utilities_) {
+        delete utilities_;
     }
     layoutRow();
 }
@@ -146,7 +158,7 @@ void ExpandedContent::layoutRow()
 {
     header_->setGeometry(0, 0, width(), header_->sizeHint().height());
     const QRectF row = moduleRow();
-    const QList<Slot> order = columnSlots(media_ != nullptr, calendar_ != nullptr, false);
+    const QList<Slot> order = columnSlots(media_ != nullptr, calendar_ != nullptr, utilities_ != nullptr);
     const QList<double> sizes = widths(order, row.width());
     dividers_.clear();
     dividerIndexes_.clear();
@@ -166,6 +178,7 @@ void ExpandedContent::layoutRow()
             dividerIndexes_.append(order[i].entranceIndex);
             break;
         case Column::utilities:
+            utilities_->setGeometry(frame.toAlignedRect());
             break;
         }
         x += sizes[i] + columnSpacing;

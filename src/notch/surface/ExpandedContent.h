@@ -2,6 +2,7 @@
 
 #include "design/NotchEntrance.h"
 #include "modules/MediaView.h"
+#include "modules/UtilityColumn.h"
 #include "notch/PanelModels.h"
 #include "notch/surface/CalendarWeekStrip.h"
 
@@ -46,6 +47,7 @@ public:
     HeaderRow* header() const { return header_; }
     MediaView* media() const { return media_; }
     CalendarWeekStrip* calendar() const { return calendar_; }
+    UtilityColumn* utilities() const { return utilities_; }
     // The module row's frame and the dividers' frames, in this widget.
     QRectF moduleRow() const;
     QList<QRectF> dividerFrames() const { return dividers_; }
@@ -65,6 +67,7 @@ private:
     HeaderRow* header_;
     QPointer<MediaView> media_;
     QPointer<CalendarWeekStrip> calendar_;
+    QPointer<UtilityColumn> utilities_;
     QList<QRectF> dividers_;
     QList<int> dividerIndexes_;
     // The dividers are painted here, so their entrances are too: one per entrance index they can have.

@@ -11,6 +11,7 @@
 #include "services/CalendarModel.h"
 #include "services/ClipboardManager.h"
 #include "services/NowPlayingManager.h"
+#include "services/TimerModel.h"
 #include "services/TrayModel.h"
 #include "services/WeatherProvider.h"
 #include "support/SimulatedAccessibilityOptions.h"
@@ -78,12 +79,18 @@ struct PanelFixture {
     CaffeineController caffeine;
     ClipboardManager clipboard;
     LiveActivityCenter activities;
+    std::unique_ptr<TimerModel> timer;
     int settingsOpened = 0;
 
     PanelModels models()
     {
+        const auto countdown = [this]() -> TimerModel& {
+            if (!timer)
+                timer = std::make_unique<TimerModel>(&activities);
+            return *timer;
+        };
         return PanelModels{media, tray, battery, calendar, weather, audio, caffeine, clipboard, activities,
-                           nullptr, [this] { ++settingsOpened; }};
+                           countdown, [this] { ++settingsOpened; }};
     }
 
     // A forecast for `now`: its current conditions, and `hours` hours to come (0: only past hours).
@@ -180,6 +187,9 @@ inline void resetLook()
     settings.setShowBattery(true);
     settings.setShowMedia(true);
     settings.setShowCalendar(true);
+    settings.setShowShelf(false);
+    settings.setShowClipboard(false);
+    settings.setShowTimer(false);
     columnsPlatform().accessibilityOptions->set(false, false);
     AnimationTicker::shared().setInstantAnimations(false);
 }

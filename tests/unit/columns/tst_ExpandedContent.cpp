@@ -138,6 +138,30 @@ private Q_SLOTS:
         QCOMPARE(test::litPixels(bare, row.toRect().adjusted(0, 1, 0, 0)), 0);
     }
 
+    void theToolsTakeTheirCappedColumnOrTheWholeRow()
+    {
+        test::VirtualScheduler clock;
+        test::PanelFixture panel;
+        AppSettings::shared().setShowClipboard(true);
+        ExpandedContent content(panel.models());
+        content.resize(kContentSize);
+        content.show();
+        QVERIFY(content.utilities());
+        QCOMPARE(content.utilities()->width(), 160);
+        QCOMPARE(content.utilities()->geometry().right(), kContentSize.width() - 1);
+        QCOMPARE(content.dividerFrames().size(), 2);
+        // No tool is picked in a column built with the panel.
+        QVERIFY(!content.utilities()->tab());
+
+        AppSettings::shared().setShowMedia(false);
+        AppSettings::shared().setShowCalendar(false);
+        QVERIFY(content.dividerFrames().isEmpty());
+        QCOMPARE(content.utilities()->geometry(), QRect(QPoint(0, static_cast<int>(content.moduleRow().top())),
+                                                      QSize(kContentSize.width(), static_cast<int>(content.moduleRow().height()))));
+        AppSettings::shared().setShowClipboard(false);
+        QVERIFY(!content.utilities());
+    }
+
     void theStripShowsSevenDaysWithTodayInTheMiddle()
     {
         const QDateTime now(QDate(2026, 3, 2), QTime(14, 30));
