@@ -9,6 +9,7 @@
 #include "settings/SegmentedPicker.h"
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsNote.h"
+#include "settings/SettingsReveal.h"
 #include "settings/SettingsRow.h"
 #include "settings/SettingsSection.h"
 #include "settings/SettingsSliderRow.h"
@@ -111,15 +112,16 @@ QWidget* AppearanceTab::glassSection()
     intensityRow_ = new SettingsStackedRow(QStringLiteral("Intensity"), "slider.horizontal.below.rectangle"_sym,
                                            QStringLiteral("How much frost sits between you and the desktop."), intensityPicker_);
     section->add(intensityRow_);
-    transparencyDivider_ = new SettingsDivider;
-    section->add(transparencyDivider_);
+    transparency_ = new SettingsReveal;
+    transparency_->add(new SettingsDivider);
     transparencyNote_ = new SettingsNote(QStringLiteral("Reduce Transparency is on in the desktop's settings, so panels are "
                                                         "solid regardless of these options."),
                                          SettingsNote::Tone::info);
-    section->add(transparencyNote_);
-    connect(&settings_, &AppSettings::useGlassChanged, this, [this] { refreshGlass(); });
-    connect(&a11y_, &AccessibilityPreferences::reduceTransparencyChanged, this, [this] { refreshGlass(); });
-    refreshGlass();
+    transparency_->add(transparencyNote_);
+    section->add(transparency_);
+    connect(&settings_, &AppSettings::useGlassChanged, this, [this] { refreshGlass(true); });
+    connect(&a11y_, &AccessibilityPreferences::reduceTransparencyChanged, this, [this] { refreshGlass(true); });
+    refreshGlass(false);
     return section;
 }
 
@@ -128,14 +130,17 @@ bool AppearanceTab::intensityDimmed() const
     return !intensityPicker_->isEnabled();
 }
 
-void AppearanceTab::refreshGlass()
+std::optional<Animation> AppearanceTab::change(bool animated) const
+{
+    return animated ? std::optional<Animation>(SettingsReveal::change(a11y_.reduceMotion())) : std::nullopt;
+}
+
+void AppearanceTab::refreshGlass(bool animated)
 {
     const bool glass = settings_.useGlass();
     intensityPicker_->setEnabled(glass);
     intensityRow_->setDimmed(!glass);
-    const bool solidAnyway = a11y_.reduceTransparency();
-    transparencyDivider_->setVisible(solidAnyway);
-    transparencyNote_->setVisible(solidAnyway);
+    transparency_->setRevealed(a11y_.reduceTransparency(), change(animated));
 }
 
 QWidget* AppearanceTab::layoutSection()
@@ -146,23 +151,23 @@ QWidget* AppearanceTab::layoutSection()
     layoutRow_ = new SettingsStackedRow(QStringLiteral("Panel"), "rectangle.split.3x1"_sym,
                                         layoutDescription(settings_.panelLayout()), layoutPicker_);
     section->add(layoutRow_);
-    layoutDivider_ = new SettingsDivider;
-    section->add(layoutDivider_);
+    layoutHint_ = new SettingsReveal;
+    layoutHint_->add(new SettingsDivider);
     layoutNote_ = new SettingsNote(QStringLiteral("Switching layouts resets the panel width to suit it — a width chosen for "
                                                   "three columns leaves a lot of empty space with one."),
                                    SettingsNote::Tone::info);
-    section->add(layoutNote_);
-    connect(&settings_, &AppSettings::panelLayoutChanged, this, [this] { refreshLayout(); });
-    refreshLayout();
+    layoutHint_->add(layoutNote_);
+    section->add(layoutHint_);
+    connect(&settings_, &AppSettings::panelLayoutChanged, this, [this] { refreshLayout(true); });
+    refreshLayout(false);
     return section;
 }
 
-void AppearanceTab::refreshLayout()
+void AppearanceTab::refreshLayout(bool animated)
 {
     const PanelLayout layout = settings_.panelLayout();
     layoutRow_->row()->setDescription(layoutDescription(layout));
-    layoutDivider_->setVisible(layout == PanelLayout::focused);
-    layoutNote_->setVisible(layout == PanelLayout::focused);
+    layoutHint_->setRevealed(layout == PanelLayout::focused, change(animated));
 }
 
 QWidget* AppearanceTab::motionSection()
@@ -182,17 +187,19 @@ QWidget* AppearanceTab::motionSection()
     reduceMotionNote_ = new SettingsNote(QStringLiteral("Reduce Motion is on in the desktop's settings, so animations are "
                                                         "shortened to plain fades regardless of this setting."),
                                          SettingsNote::Tone::info);
-    section->add(reduceMotionNote_);
-    connect(&a11y_, &AccessibilityPreferences::reduceMotionChanged, this, [this] { refreshMotion(); });
-    refreshMotion();
+    reduceMotion_ = new SettingsReveal;
+    reduceMotion_->add(reduceMotionNote_);
+    section->add(reduceMotion_);
+    connect(&a11y_, &AccessibilityPreferences::reduceMotionChanged, this, [this] { refreshMotion(true); });
+    refreshMotion(false);
     return section;
 }
 
-void AppearanceTab::refreshMotion()
+void AppearanceTab::refreshMotion(bool animated)
 {
     const bool reduce = a11y_.reduceMotion();
     speedRow_->setDisabled(reduce);
-    reduceMotionNote_->setVisible(reduce);
+    reduceMotion_->setRevealed(reduce, change(animated));
 }
 
 } // namespace quorvel

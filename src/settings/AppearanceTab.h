@@ -1,8 +1,11 @@
 #pragma once
 
+#include "design/Animation.h"
 #include "design/PanelLayout.h"
 
 #include <QWidget>
+
+#include <optional>
 
 namespace quorvel {
 
@@ -12,6 +15,7 @@ class AppSettings;
 class SegmentedPicker;
 class SettingsDivider;
 class SettingsNote;
+class SettingsReveal;
 class SettingsRow;
 class SettingsSliderRow;
 class SettingsStackedRow;
@@ -48,9 +52,10 @@ private:
     QWidget* glassSection();
     QWidget* layoutSection();
     QWidget* motionSection();
-    void refreshGlass();
-    void refreshLayout();
-    void refreshMotion();
+    std::optional<Animation> change(bool animated) const;
+    void refreshGlass(bool animated);
+    void refreshLayout(bool animated);
+    void refreshMotion(bool animated);
 
     AppSettings& settings_;
     AccessibilityPreferences& a11y_;
@@ -59,14 +64,15 @@ private:
     SettingsSwitch* glassSwitch_ = nullptr;
     SettingsStackedRow* intensityRow_ = nullptr;
     SegmentedPicker* intensityPicker_ = nullptr;
-    SettingsDivider* transparencyDivider_ = nullptr;
+    SettingsReveal* transparency_ = nullptr;
     SettingsNote* transparencyNote_ = nullptr;
     SettingsStackedRow* layoutRow_ = nullptr;
     SegmentedPicker* layoutPicker_ = nullptr;
-    SettingsDivider* layoutDivider_ = nullptr;
+    SettingsReveal* layoutHint_ = nullptr;
     SettingsNote* layoutNote_ = nullptr;
     SettingsSliderRow* speedRow_ = nullptr;
     SettingsNote* reduceMotionNote_ = nullptr;
+    SettingsReveal* reduceMotion_ = nullptr;
 };
 
 } // namespace quorvel

@@ -1,12 +1,14 @@
 #include "settings/GeneralTab.h"
 
 #include "design/SymbolName.h"
+#include "design/AccessibilityPreferences.h"
 #include "notch/HotKeyManager.h"
 #include "preferences/AppSettings.h"
 #include "settings/GlassButton.h"
 #include "settings/MenuPicker.h"
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsNote.h"
+#include "settings/SettingsReveal.h"
 #include "settings/SettingsRow.h"
 #include "settings/SettingsSection.h"
 #include "settings/SettingsSliderRow.h"
@@ -99,8 +101,8 @@ QWidget* GeneralTab::shortcutSection()
         QStringLiteral("Opens and closes the panel from anywhere, and keeps it open until you press it again."),
         boundSwitch(Binding<bool>::of(&settings_, &AppSettings::hotKeyEnabled, &AppSettings::setHotKeyEnabled,
                                       &AppSettings::hotKeyEnabledChanged))));
-    combinationDivider_ = new SettingsDivider;
-    section->add(combinationDivider_);
+    combination_ = new SettingsReveal;
+    combination_->add(new SettingsDivider);
 
     QStringList labels;
     for (HotKeyCombo combo : hotKeyCombo::allCases())
@@ -113,27 +115,32 @@ QWidget* GeneralTab::shortcutSection()
             settings_.setHotKeyCombo(cases.at(index));
     });
     combinationRow_ = new SettingsRow(QStringLiteral("Combination"), "command"_sym, std::nullopt, combinationPicker_);
-    section->add(combinationRow_);
+    combination_->add(combinationRow_);
     conflictNote_ = new SettingsNote(QString(), SettingsNote::Tone::warning);
-    section->add(conflictNote_);
+    conflict_ = new SettingsReveal;
+    conflict_->add(conflictNote_);
+    combination_->add(conflict_);
+    section->add(combination_);
 
-    connect(&settings_, &AppSettings::hotKeyEnabledChanged, this, [this] { refreshShortcut(); });
-    connect(&settings_, &AppSettings::hotKeyComboChanged, this, [this] { refreshShortcut(); });
-    connect(&hotKeys_, &HotKeyManager::isRegisteredChanged, this, [this] { refreshShortcut(); });
-    refreshShortcut();
+    connect(&settings_, &AppSettings::hotKeyEnabledChanged, this, [this] { refreshShortcut(true); });
+    connect(&settings_, &AppSettings::hotKeyComboChanged, this, [this] { refreshShortcut(false); });
+    connect(&hotKeys_, &HotKeyManager::isRegisteredChanged, this, [this] { refreshShortcut(true); });
+    refreshShortcut(false);
     return section;
 }
 
-void GeneralTab::refreshShortcut()
+void GeneralTab::refreshShortcut(bool animated)
 {
     const bool enabled = settings_.hotKeyEnabled();
     const HotKeyCombo combo = settings_.hotKeyCombo();
-    combinationDivider_->setVisible(enabled);
-    combinationRow_->setVisible(enabled);
+    const std::optional<Animation> change =
+        animated ? std::optional<Animation>(SettingsReveal::change(a11y_.reduceMotion())) : std::nullopt;
     combinationRow_->setDescription(combinationHint(combo));
     combinationPicker_->setCurrentIndex(static_cast<int>(hotKeyCombo::allCases().indexOf(combo)));
     conflictNote_->setText(conflictWarning(combo));
-    conflictNote_->setVisible(enabled && !hotKeys_.isRegistered());
+    // The warning comes and goes with its combination row; inside it, with the registration.
+    conflict_->setRevealed(!hotKeys_.isRegistered(), enabled ? change : std::nullopt);
+    combination_->setRevealed(enabled, change);
 }
 
 QWidget* GeneralTab::placementSection()

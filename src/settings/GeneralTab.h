@@ -16,6 +16,7 @@ class HotKeyManager;
 class MenuPicker;
 class SettingsDivider;
 class SettingsNote;
+class SettingsReveal;
 class SettingsRow;
 class SettingsSliderRow;
 
@@ -49,14 +50,15 @@ private:
     QWidget* placementSection();
     QWidget* onboardingSection();
     GlassButton* button(const QString& title, std::function<void()> action);
-    void refreshShortcut();
+    void refreshShortcut(bool animated);
 
     AppSettings& settings_;
     HotKeyManager& hotKeys_;
     AccessibilityPreferences& a11y_;
     std::function<void()> onReposition_;
     std::function<void()> onShowWelcome_;
-    SettingsDivider* combinationDivider_ = nullptr;
+    SettingsReveal* combination_ = nullptr;
+    SettingsReveal* conflict_ = nullptr;
     SettingsRow* combinationRow_ = nullptr;
     MenuPicker* combinationPicker_ = nullptr;
     SettingsNote* conflictNote_ = nullptr;

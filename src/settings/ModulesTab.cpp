@@ -1,10 +1,12 @@
 #include "settings/ModulesTab.h"
 
+#include "design/AccessibilityPreferences.h"
 #include "design/SymbolName.h"
 #include "platform/AccessibilityTrust.h"
 #include "preferences/AppSettings.h"
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsNote.h"
+#include "settings/SettingsReveal.h"
 #include "settings/SettingsRow.h"
 #include "settings/SettingsSection.h"
 #include "settings/SettingsStyle.h"
@@ -97,11 +99,13 @@ QWidget* ModulesTab::announcementsSection()
         QStringLiteral("Volume & Brightness"), "speaker.wave.2"_sym,
         QStringLiteral("Replaces the desktop's on-screen display with a readout in the notch."),
         boundSwitch(preference(settings_, &AppSettings::showHUD, &AppSettings::setShowHUD, &AppSettings::showHUDChanged))));
+    accessibilityReveal_ = new SettingsReveal;
     accessibilityDivider_ = new SettingsDivider;
-    section->add(accessibilityDivider_);
+    accessibilityReveal_->add(accessibilityDivider_);
     accessibilityNote_ = new PermissionRow(QStringLiteral("Accessibility"), "hand.raised"_sym,
                                            accessibilityState(trusted_, nullptr), settings_);
-    section->add(accessibilityNote_);
+    accessibilityReveal_->add(accessibilityNote_);
+    section->add(accessibilityReveal_);
     section->add(new SettingsDivider);
     section->add(new SettingsRow(
         QStringLiteral("Device events"), "airpods.pro"_sym,
@@ -109,18 +113,17 @@ QWidget* ModulesTab::announcementsSection()
         boundSwitch(preference(settings_, &AppSettings::showDeviceEvents, &AppSettings::setShowDeviceEvents,
                                &AppSettings::showDeviceEventsChanged))));
     connect(&settings_, &AppSettings::showHUDChanged, this, [this] {
-        refreshAccessibility();
+        refreshAccessibility(true);
         updatePoll();
     });
-    refreshAccessibility();
+    refreshAccessibility(false);
     return section;
 }
 
-void ModulesTab::refreshAccessibility()
+void ModulesTab::refreshAccessibility(bool animated)
 {
-    const bool shown = settings_.showHUD();
-    accessibilityDivider_->setVisible(shown);
-    accessibilityNote_->setVisible(shown);
+    accessibilityReveal_->setRevealed(settings_.showHUD(), animated ? std::optional<Animation>(SettingsReveal::change(a11y_.reduceMotion()))
+                                                                     : std::nullopt);
     // The answer is ignored: the poll notices the grant.
     accessibilityNote_->setState(accessibilityState(trusted_, [this] { trust_.isProcessTrustedWithPrompt(); }));
 }
@@ -131,7 +134,7 @@ void ModulesTab::readTrust()
     if (now == trusted_)
         return;
     trusted_ = now;
-    refreshAccessibility();
+    refreshAccessibility(false);
 }
 
 void ModulesTab::updatePoll()

@@ -10,6 +10,7 @@ namespace quorvel {
 class AccessibilityPreferences;
 class AppSettings;
 class SettingsDivider;
+class SettingsReveal;
 class SettingsToggleList;
 
 namespace platform {
@@ -34,6 +35,7 @@ public:
     bool isPolling() const { return trustPoll_.isRunning(); }
     PermissionRow* accessibilityNote() const { return accessibilityNote_; }
     SettingsDivider* accessibilityDivider() const { return accessibilityDivider_; }
+    SettingsReveal* accessibilityReveal() const { return accessibilityReveal_; }
     SettingsToggleList* panelModules() const { return panelModules_; }
     SettingsToggleList* tools() const { return tools_; }
 
@@ -45,7 +47,7 @@ private:
     QWidget* panelSection();
     QWidget* toolsSection();
     QWidget* announcementsSection();
-    void refreshAccessibility();
+    void refreshAccessibility(bool animated);
     void updatePoll();
     void readTrust();
 
@@ -56,6 +58,7 @@ private:
     SettingsToggleList* panelModules_ = nullptr;
     SettingsToggleList* tools_ = nullptr;
     SettingsDivider* accessibilityDivider_ = nullptr;
+    SettingsReveal* accessibilityReveal_ = nullptr;
     PermissionRow* accessibilityNote_ = nullptr;
     RepeatingTimer trustPoll_;
 };

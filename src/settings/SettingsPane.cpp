@@ -45,7 +45,7 @@ int SettingsPane::heightForWidth(int width) const
         return inset;
     const int pageWidth = std::max(0, width - 2 * inset);
     const int pageHeight = page_->hasHeightForWidth() ? page_->heightForWidth(pageWidth) : page_->sizeHint().height();
-    return std::max(pageHeight, page_->minimumSizeHint().height()) + inset;
+    return pageHeight + inset;
 }
 
 QSize SettingsPane::sizeHint() const

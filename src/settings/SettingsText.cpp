@@ -58,10 +58,10 @@ QSize SettingsText::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
+// The height a layout asks for comes from heightForWidth; the minimum only keeps one line.
 QSize SettingsText::minimumSizeHint() const
 {
-    const int width = std::min(sizeHint().width(), kNarrowest);
-    return {width, heightForWidth(width)};
+    return {std::min(sizeHint().width(), kNarrowest), fontMetrics().height()};
 }
 
 QColor SettingsText::color() const

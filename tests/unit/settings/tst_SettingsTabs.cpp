@@ -15,6 +15,7 @@
 #include "settings/SegmentedPicker.h"
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsNote.h"
+#include "settings/SettingsReveal.h"
 #include "settings/SettingsRow.h"
 #include "settings/SettingsSlider.h"
 #include "settings/SettingsSliderRow.h"
@@ -37,10 +38,25 @@ using Action = PermissionsTab::Action;
 using EventStatus = platform::EventAuthorizationStatus;
 using LocationStatus = platform::LocationAuthorizationStatus;
 
-// Whether `widget` would be drawn once its page is on screen.
+// Whether `widget` is (or is becoming) part of its page: neither it nor a holder is hidden or
+// folding away.
 bool shown(const QWidget* widget)
 {
-    return widget && !widget->isHidden();
+    if (!widget)
+        return false;
+    for (const QWidget* part = widget; part && !part->isWindow(); part = part->parentWidget()) {
+        if (part->isHidden())
+            return false;
+        if (const auto* reveal = qobject_cast<const SettingsReveal*>(part); reveal && !reveal->isRevealed())
+            return false;
+    }
+    return true;
+}
+
+void run(test::VirtualScheduler& clock, double seconds)
+{
+    for (double t = 0; t < seconds; t += 1.0 / 120)
+        clock.advance(1.0 / 120);
 }
 
 } // namespace
@@ -225,9 +241,18 @@ private Q_SLOTS:
         QCOMPARE(shown(tab.accessibilityNote()), showHUD);
         QCOMPARE(shown(tab.accessibilityDivider()), showHUD);
         QCOMPARE(tab.isPolling(), showHUD);
+
+        // On screen, the row grows open or folds away instead of jumping, then settles.
         settings_->setShowHUD(!showHUD);
         QCOMPARE(shown(tab.accessibilityNote()), !showHUD);
         QCOMPARE(tab.isPolling(), !showHUD);
+        SettingsReveal* reveal = tab.accessibilityReveal();
+        run(clock, 0.05);
+        QVERIFY(reveal->openness() > 0 && reveal->openness() < 1);
+        QVERIFY(reveal->isVisible());
+        run(clock, 2.0);
+        QCOMPARE(reveal->openness(), showHUD ? 0.0 : 1.0);
+        QCOMPARE(reveal->isVisible(), !showHUD);
         settings_->setShowHUD(true);
     }
 
