@@ -12,6 +12,8 @@ settings_launch() {
     e2e_start_session_bus
     e2e_returning_user
     SETTINGS_SHOT="$E2E_ROOT/settings.png"
+    # Under load the new server may still refuse its first clients; wait until it answers.
+    e2e_wait_for 10 settings_display_answers || e2e_fail "the X server does not answer"
     # A white window under everything, so that "not black" around the notch is what is really there.
     e2e_open_event_window 1440x900+0+0 "$E2E_ROOT/below.log"
     trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
@@ -23,6 +25,10 @@ settings_launch() {
     QUORVEL_PID=$!
     e2e_track "$QUORVEL_PID"
     e2e_wait_for 15 settings_tray_icon >/dev/null || { cat "$E2E_ROOT/stderr" >&2; e2e_fail "no tray icon appeared"; }
+}
+
+settings_display_answers() {
+    xwininfo -root >/dev/null 2>&1
 }
 
 # The tray icon's window id, once it is embedded in trayer's panel.
