@@ -9,6 +9,7 @@ quorvel=${1:?usage: test_media_keys.sh <path-to-quorvel>}
 [ -x "$quorvel" ] || e2e_fail "$quorvel is not an executable"
 
 e2e_make_home
+unset PULSE_SERVER
 e2e_start_xvfb
 e2e_start_session_bus
 

@@ -37,13 +37,19 @@ bool isOnMainThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-// The context is the main thread's alone; a write from elsewhere hands its sending over.
-void onMainThread(std::function<void()> work)
+// The context is the main thread's alone; a write from elsewhere hands its sending over, and it is
+// dropped if the backend has gone by then.
+template <typename Send>
+void onMainThread(const std::shared_ptr<PulseAudioHardware*>& self, Send send)
 {
-    if (isOnMainThread())
-        work();
-    else
-        mainQueue::async(nullptr, std::move(work));
+    if (isOnMainThread()) {
+        send(**self);
+        return;
+    }
+    mainQueue::async(nullptr, [weak = std::weak_ptr<PulseAudioHardware*>(self), send] {
+        if (const auto alive = weak.lock())
+            send(**alive);
+    });
 }
 
 } // namespace
@@ -74,6 +80,7 @@ struct PulseAudioHardware::PendingWrite {
 PulseAudioHardware::PulseAudioHardware(QByteArray server)
     : server_(std::move(server))
     , listeners_(std::make_shared<Listeners>())
+    , self_(std::make_shared<PulseAudioHardware*>(this))
 {
     connect();
 }
@@ -510,14 +517,14 @@ AudioStatus PulseAudioHardware::writeUInt32(AudioObjectID object, const AudioPro
         return audioStatus::noError;
     if (object == audioSystemObject) {
         update([&](State& state) { state.defaultSinkName = sinkName; });
-        onMainThread([this, sinkName] { sendDefault(sinkName); });
+        onMainThread(self_, [sinkName](PulseAudioHardware& hardware) { hardware.sendDefault(sinkName); });
     } else {
         update([&](State& state) {
             for (Sink& sink : state.sinks)
                 if (sink.name == sinkName)
                     sink.muted = value != 0;
         });
-        onMainThread([this, sinkName] { sendMute(sinkName); });
+        onMainThread(self_, [sinkName](PulseAudioHardware& hardware) { hardware.sendMute(sinkName); });
     }
     return audioStatus::noError;
 }
@@ -546,7 +553,7 @@ AudioStatus PulseAudioHardware::writeFloat32(AudioObjectID object, const AudioPr
             pa_cvolume_scale(&sink.volume, toPulse(value));
         }
     });
-    onMainThread([this, sinkName] { sendVolume(sinkName); });
+    onMainThread(self_, [sinkName](PulseAudioHardware& hardware) { hardware.sendVolume(sinkName); });
     return audioStatus::noError;
 }
 

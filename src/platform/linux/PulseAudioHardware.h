@@ -141,6 +141,7 @@ private:
     std::vector<SinkReading> arriving_; // the sink list while its entries come in
 
     std::shared_ptr<Listeners> listeners_;
+    std::shared_ptr<PulseAudioHardware*> self_; // held weakly by sends handed over from other threads
 };
 
 } // namespace quorvel::platform::linux_backend

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 
 using namespace quorvel;
 using namespace quorvel::platform;
@@ -157,6 +158,19 @@ private Q_SLOTS:
         QTRY_VERIFY((pump(), mutedOnServer(*server, "first")));
         QCOMPARE(percentOf(*server, "second"), 100);
         QVERIFY(!mutedOnServer(*server, "second"));
+    }
+
+    void aWriteFromAnotherThreadIsSentFromTheMainThread()
+    {
+        const AudioObjectID first = deviceNamed("First");
+        AudioStatus status = audioStatus::badObject;
+        std::unique_ptr<QThread> writer(QThread::create([&] { status = audio->writeFloat32(first, kVolume, 0.7f); }));
+        writer->start();
+        QVERIFY(writer->wait(5000));
+
+        QCOMPARE(status, audioStatus::noError);
+        QCOMPARE(audio->readFloat32(first, kVolume).value, 0.7f);
+        QTRY_COMPARE((pump(), percentOf(*server, "first")), 70);
     }
 
     void ownWritesAreReportedOnceAndNotBouncedBack()
