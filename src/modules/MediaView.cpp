@@ -112,6 +112,26 @@ double wrappedHeight(const QString& text, const QFont& font, double width)
 
 } // namespace
 
+// The tile and glow pictures of the newest artwork, kept across views: the panel builds a new media
+// view each time it opens, and the picture is scaled and blurred once per artwork, not per opening.
+struct MediaView::PictureCache {
+    std::optional<qint64> token;
+    double dpr = 0;
+    QPixmap pixmap;
+};
+
+MediaView::PictureCache& MediaView::tileCache()
+{
+    static PictureCache cache;
+    return cache;
+}
+
+MediaView::PictureCache& MediaView::glowCache()
+{
+    static PictureCache cache;
+    return cache;
+}
+
 MediaView::MediaView(NowPlayingManager& media, QWidget* parent)
     : QWidget(parent)
     , media_(&media)
@@ -184,7 +204,7 @@ void MediaView::currentChanged()
     const NowPlaying now = media_->current();
     if (now.artworkToken != current_.artworkToken) {
         // The old picture stays under the new one while it fades in.
-        previousTile_ = tile_;
+        previousTile_ = tileCache().pixmap;
         artworkFade_.jumpTo(0);
         artworkFade_.animateTo(1, Animation::spring(scaled(kContentResponse), 1.0));
     }
@@ -274,24 +294,27 @@ void MediaView::paintEvent(QPaintEvent*)
 
 const QPixmap& MediaView::tilePicture(const QImage& artwork, std::optional<qint64> token, double dpr) const
 {
-    if (tileToken_ != token || tile_.isNull() || tile_.devicePixelRatio() != dpr) {
+    PictureCache& cache = tileCache();
+    if (cache.token != token || cache.pixmap.isNull() || cache.dpr != dpr) {
         const int side = static_cast<int>(std::ceil(tileSide * dpr));
-        tile_ = QPixmap::fromImage(filledSquare(artwork, side));
-        tile_.setDevicePixelRatio(dpr);
-        tileToken_ = token;
+        cache.pixmap = QPixmap::fromImage(filledSquare(artwork, side));
+        cache.pixmap.setDevicePixelRatio(dpr);
+        cache.token = token;
+        cache.dpr = dpr;
     }
-    return tile_;
+    return cache.pixmap;
 }
 
 const QPixmap& MediaView::glowPicture(const QImage& artwork, std::optional<qint64> token) const
 {
-    if (glowToken_ != token || glow_.isNull()) {
+    PictureCache& cache = glowCache();
+    if (cache.token != token || cache.pixmap.isNull()) {
         // Blurred at one pixel per point: the glow is soft, a sharper copy would not show.
         const int side = static_cast<int>(std::round(tileSide * kGlowScale));
-        glow_ = QPixmap::fromImage(blurred(filledSquare(artwork, side), kGlowBlur));
-        glowToken_ = token;
+        cache.pixmap = QPixmap::fromImage(blurred(filledSquare(artwork, side), kGlowBlur));
+        cache.token = token;
     }
-    return glow_;
+    return cache.pixmap;
 }
 
 void MediaView::paintArtworkBlock(QPainter& painter) const

@@ -61,6 +61,9 @@ private:
     void paintArtworkBlock(QPainter& painter) const;
     void paintTile(QPainter& painter, const QRectF& tile) const;
     void paintTexts(QPainter& painter) const;
+    struct PictureCache;
+    static PictureCache& tileCache();
+    static PictureCache& glowCache();
     const QPixmap& tilePicture(const QImage& artwork, std::optional<qint64> token, double dpr) const;
     const QPixmap& glowPicture(const QImage& artwork, std::optional<qint64> token) const;
 
@@ -74,10 +77,6 @@ private:
     TransportButton* next_;
     AnimatedValue artworkFade_;
     QPixmap previousTile_;
-    mutable QPixmap tile_;
-    mutable std::optional<qint64> tileToken_;
-    mutable QPixmap glow_;
-    mutable std::optional<qint64> glowToken_;
 };
 
 } // namespace quorvel
