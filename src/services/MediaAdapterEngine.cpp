@@ -3,6 +3,7 @@
 #include "foundation/Background.h"
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
+#include "foundation/ResourceFolder.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -110,7 +111,7 @@ struct MediaAdapterEngine::ProbeOutcome {
 
 MediaAdapterEngine::Locations MediaAdapterEngine::Locations::standard()
 {
-    return {QStringLiteral(QUORVEL_RESOURCE_DIR), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
+    return {resourceFolder(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
 }
 
 QString MediaAdapterEngine::SetupError::errorDescription() const
