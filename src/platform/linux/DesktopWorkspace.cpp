@@ -37,7 +37,7 @@ bool openPrivacyPane(const QUrl& url)
     const auto command = PrivacySettingsPanes::commandFor(url, qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
                                                           [](const QString& name) { return QStandardPaths::findExecutable(name); });
     if (!command) {
-        log::write(QStringLiteral("no settings page for ") + url.query() + QStringLiteral(" on this desktop"));
+        log::write(lcApp, QStringLiteral("no settings page for ") + url.query() + QStringLiteral(" on this desktop"));
         return false;
     }
     return get<ProcessLauncher>().launchDetached(command->program, command->arguments);
