@@ -3,9 +3,7 @@
 #include "foundation/Background.h"
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
-#include "foundation/ResourceFolder.h"
 #include "platform/Platform.h"
-#include "platform/ProcessLauncherLease.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,7 +110,7 @@ struct MediaAdapterEngine::ProbeOutcome {
 
 MediaAdapterEngine::Locations MediaAdapterEngine::Locations::standard()
 {
-    return {resourceFolder(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
+    return {QStringLiteral(QUORVEL_RESOURCE_DIR), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
 }
 
 QString MediaAdapterEngine::SetupError::errorDescription() const
@@ -128,18 +126,14 @@ QString MediaAdapterEngine::SetupError::errorDescription() const
     return detail;
 }
 
-MediaAdapterEngine::MediaAdapterEngine(QString scriptPath, QString frameworkPath, std::shared_ptr<platform::ProcessLauncherLease> launcher)
-    : scriptPath_(std::move(scriptPath)),
-      frameworkPath_(std::move(frameworkPath)),
-      backgroundLauncher_(std::move(launcher)),
-      launcher_(backgroundLauncher_->launcher())
+MediaAdapterEngine::MediaAdapterEngine(QString scriptPath, QString frameworkPath, platform::ProcessLauncher& launcher)
+    : scriptPath_(std::move(scriptPath)), frameworkPath_(std::move(frameworkPath)), launcher_(launcher)
 {
 }
 
 MediaAdapterEngine::~MediaAdapterEngine() = default;
 
-std::unique_ptr<MediaAdapterEngine> MediaAdapterEngine::create(const Locations& locations, std::optional<SetupError>* error,
-                                                              std::shared_ptr<platform::ProcessLauncherLease> launcher)
+std::unique_ptr<MediaAdapterEngine> MediaAdapterEngine::create(const Locations& locations, std::optional<SetupError>* error)
 {
     if (!QFileInfo(locations.resourcesDir).isDir()) {
         *error = SetupError{SetupError::Kind::noResourceBundle, QString()};
@@ -159,16 +153,13 @@ std::unique_ptr<MediaAdapterEngine> MediaAdapterEngine::create(const Locations& 
     if (!framework)
         return nullptr;
     return std::unique_ptr<MediaAdapterEngine>(
-        new MediaAdapterEngine(*script, *framework,
-                               launcher ? std::move(launcher)
-                                        : std::make_shared<platform::ProcessLauncherLease>(platform::get<platform::ProcessLauncher>())));
+        new MediaAdapterEngine(*script, *framework, platform::get<platform::ProcessLauncher>()));
 }
 
-MediaAdapterEngine::ProbeOutcome MediaAdapterEngine::prepare(const Locations& locations,
-                                                             std::shared_ptr<platform::ProcessLauncherLease> launcher)
+MediaAdapterEngine::ProbeOutcome MediaAdapterEngine::prepare(const Locations& locations)
 {
     std::optional<SetupError> error;
-    std::unique_ptr<MediaAdapterEngine> engine = create(locations, &error, std::move(launcher));
+    std::unique_ptr<MediaAdapterEngine> engine = create(locations, &error);
     if (!engine)
         return {nullptr, QStringLiteral("Now Playing unavailable — adapter setup failed: ") + error->errorDescription()};
     if (const std::optional<QString> failure = engine->selfTestFailure())
@@ -182,10 +173,8 @@ MediaAdapterEngine::ProbeOutcome MediaAdapterEngine::prepare(const Locations& lo
 void MediaAdapterEngine::probe(QObject* context, const Locations& locations,
                                std::function<void(std::unique_ptr<MediaAdapterEngine>)> completion)
 {
-    // Taken on the main thread; a quit during the check withdraws it instead of destroying it under the check.
-    std::shared_ptr<platform::ProcessLauncherLease> launcher = platform::ProcessLauncherLease::onInstalled();
     background::run(
-        QString(), context, [locations, launcher] { return prepare(locations, launcher); },
+        QString(), context, [locations] { return prepare(locations); },
         [completion = std::move(completion)](ProbeOutcome outcome) {
             if (!outcome.engine)
                 log::write(lcMedia, outcome.failure);
@@ -209,10 +198,7 @@ std::optional<QString> MediaAdapterEngine::selfTestFailure() const
     request.program = perl;
     request.arguments = adapterArguments({QStringLiteral("get")});
     request.standardError = platform::ProcessOutput::capture;
-    const std::optional<platform::ProcessOutcome> ran = backgroundLauncher_->run(request);
-    if (!ran)
-        return QStringLiteral("the program is quitting");
-    const platform::ProcessOutcome& outcome = *ran;
+    const platform::ProcessOutcome outcome = launcher_.run(request);
     if (!outcome.launched)
         return QStringLiteral("could not launch /usr/bin/perl: ") + outcome.launchError;
     if (outcome.exitStatus == 0 && !outcome.crashed)
@@ -230,7 +216,7 @@ void MediaAdapterEngine::start()
         return;
     isRunning_ = true;
     // The sweep blocks until pkill exits, so it runs off the main thread; the stream follows it.
-    std::shared_ptr<platform::ProcessLauncherLease> launcher = backgroundLauncher_;
+    platform::ProcessLauncher* launcher = &launcher_;
     background::run(
         QString(), this,
         [launcher, sweep = orphanSweep()] { launcher->run(sweep); },

@@ -116,7 +116,8 @@ settings_blackness() {
 settings_notch_is() {
     local w=$1 h=$2
     local left=$(( 720 - w / 2 )) right=$(( 720 + w / 2 - 1 ))
-    [ "$(settings_blackness "720,$(( h / 2 ))" "$(( left + 1 )),0" "$(( right - 1 )),0" "720,$(( h - 2 ))" \
+    # The open panel draws its content in the middle; its empty bottom-left stretch is black.
+    [ "$(settings_blackness "$(( left + 12 )),$(( h - 16 ))" "$(( left + 1 )),0" "$(( right - 1 )),0" "720,$(( h - 2 ))" \
         "$(( left + 1 )),$(( h / 2 ))" "$(( right - 1 )),$(( h / 2 ))" \
         "720,$(( h + 2 ))" "$(( left - 3 )),$(( h / 2 ))" "$(( right + 3 )),$(( h / 2 ))")" = "111111000" ]
 }

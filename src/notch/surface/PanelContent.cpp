@@ -1,6 +1,8 @@
 #include "notch/surface/PanelContent.h"
 
+#include "modules/FocusedContent.h"
 #include "notch/surface/ExpandedContent.h"
+#include "preferences/AppSettings.h"
 
 namespace quorvel {
 
@@ -10,7 +12,7 @@ std::unique_ptr<QWidget> buildPanelContent(PanelLayout layout, const PanelModels
     case PanelLayout::columns:
         return std::make_unique<ExpandedContent>(models, parent);
     case PanelLayout::focused:
-        return nullptr;
+        return std::make_unique<FocusedContent>(models, AppSettings::shared(), parent);
     }
     return nullptr;
 }
