@@ -6,7 +6,7 @@
 #include "modules/ClipboardClearButton.h"
 #include "modules/ClipboardRow.h"
 #include "modules/ModuleHeader.h"
-#include "modules/ModuleText.h"
+#include "design/NotchFont.h"
 #include "services/ClipboardManager.h"
 
 #include <QFontMetricsF>
@@ -140,8 +140,8 @@ void ClipboardList::paintEvent(QPaintEvent*)
 
     const QString heading = QStringLiteral("Nothing copied yet");
     const QString hint = emptyHint(compact_);
-    const QFont headingFont = moduleFont(11, QFont::Normal);
-    const QFont hintFont = moduleFont(10, QFont::Medium);
+    const QFont headingFont = notchFont(11, QFont::Normal);
+    const QFont hintFont = notchFont(10, QFont::Medium);
     const double symbolSide = emptySymbolSize(compact_);
     const double headingHeight = QFontMetricsF(headingFont).height();
     const QRectF hintBounds = hint.isEmpty()

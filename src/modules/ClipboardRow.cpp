@@ -7,7 +7,7 @@
 #include "design/Scaled.h"
 #include "design/SymbolName.h"
 #include "design/SymbolPainter.h"
-#include "modules/ModuleText.h"
+#include "design/NotchFont.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -24,13 +24,13 @@ const QColor kCheckmarkGreen(0x34, 0xC7, 0x59);
 
 const QFont& titleFont()
 {
-    static const QFont font = moduleFont(kTitleSize, QFont::Normal);
+    static const QFont font = notchFont(kTitleSize, QFont::Normal);
     return font;
 }
 
 const QFont& detailFont()
 {
-    static const QFont font = moduleFont(kDetailSize, QFont::Medium);
+    static const QFont font = notchFont(kDetailSize, QFont::Medium);
     return font;
 }
 

@@ -2,9 +2,11 @@
 
 #include "design/AccessibilityPreferences.h"
 #include "design/NotchColors.h"
-#include "modules/ModuleText.h"
+#include "design/NotchFont.h"
+#include "design/TabularDigits.h"
 #include "services/CountdownState.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -99,9 +101,12 @@ void CountdownRing::paintEvent(QPaintEvent*)
         painter.drawArc(circle, 90 * 16, -qRound(shown * 360 * 16));
     }
 
-    painter.setFont(moduleFont(clockFontSize(size_), QFont::DemiBold));
-    painter.setPen(white(paused_ ? 0.5 : 0.95));
-    painter.drawText(QRectF(-size_ / 2, -size_ / 2, size_, size_), Qt::AlignCenter, CountdownState::clock(remaining_));
+    // Digits in cells of one width, so the clock does not jitter as it counts down.
+    const QFont font = notchFont(clockFontSize(size_), QFont::DemiBold);
+    const QString clock = CountdownState::clock(remaining_);
+    const QFontMetricsF metrics(font);
+    const QPointF origin(-tabularDigits::width(font, clock) / 2, (metrics.ascent() - metrics.descent()) / 2);
+    tabularDigits::draw(painter, origin, font, clock, white(paused_ ? 0.5 : 0.95));
 }
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #include "modules/ModuleHeader.h"
 
 #include "design/NotchColors.h"
+#include "design/NotchFont.h"
 #include "modules/ModuleText.h"
 
 #include <QHBoxLayout>

@@ -1,20 +1,14 @@
 #include "modules/ModuleText.h"
 
-namespace quorvel {
+#include "design/NotchFont.h"
 
-QFont moduleFont(double pixelSize, QFont::Weight weight, double tracking)
-{
-    QFont font;
-    font.setPixelSize(std::max(1, qRound(pixelSize)));
-    font.setWeight(weight);
-    if (tracking != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
-    return font;
-}
+namespace quorvel {
 
 QFont sectionTitleFont()
 {
-    return moduleFont(10, QFont::DemiBold, 0.8);
+    QFont font = notchFont(10, QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    return font;
 }
 
 } // namespace quorvel

@@ -4,7 +4,7 @@
 #include "design/ContinuousCorners.h"
 #include "design/HoverLift.h"
 #include "design/NotchColors.h"
-#include "modules/ModuleText.h"
+#include "design/NotchFont.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,7 +17,7 @@ constexpr double kVerticalPadding = 5;
 
 const QFont& chipFont()
 {
-    static const QFont font = moduleFont(10, QFont::DemiBold);
+    static const QFont font = notchFont(10, QFont::DemiBold);
     return font;
 }
 

@@ -7,7 +7,7 @@
 #include "modules/CountdownRing.h"
 #include "modules/ModuleHeader.h"
 #include "modules/ModuleLabel.h"
-#include "modules/ModuleText.h"
+#include "design/NotchFont.h"
 #include "modules/PresetChip.h"
 #include "modules/ModuleSymbol.h"
 #include "modules/TimerCancelButton.h"
@@ -143,7 +143,7 @@ QWidget* TimerView::buildIdleFace()
             grid->addWidget(chip(presets[i]), i / 2, i % 2, Qt::AlignCenter);
         column->addLayout(grid);
     } else {
-        column->addWidget(moduleLabel(QStringLiteral("Start a timer"), moduleFont(12, QFont::Medium), white(0.75), face),
+        column->addWidget(moduleLabel(QStringLiteral("Start a timer"), notchFont(12, QFont::Medium), white(0.75), face),
                           0, Qt::AlignHCenter);
         auto* row = new QHBoxLayout;
         row->setSpacing(4);
@@ -172,7 +172,7 @@ QWidget* TimerView::buildRunningFace()
     column->setSpacing(4);
     column->addStretch(1);
     if (!compact_) {
-        status_ = moduleLabel(statusText(false), moduleFont(11, QFont::Normal), white(0.55), face);
+        status_ = moduleLabel(statusText(false), notchFont(11, QFont::Normal), white(0.55), face);
         column->addWidget(status_);
     }
     auto* controls = new QHBoxLayout;
@@ -198,7 +198,7 @@ QWidget* TimerView::buildFinishedFace()
     column->setSpacing(kSpacing);
     column->addStretch(1);
     column->addWidget(new ModuleSymbol("bell.fill"_sym, bellSize(compact_), kOrange, face), 0, Qt::AlignHCenter);
-    column->addWidget(moduleLabel(QStringLiteral("Time's up"), moduleFont(12, QFont::DemiBold), white(1), face), 0,
+    column->addWidget(moduleLabel(QStringLiteral("Time's up"), notchFont(12, QFont::DemiBold), white(1), face), 0,
                       Qt::AlignHCenter);
     auto* row = new QHBoxLayout;
     row->setSpacing(4);

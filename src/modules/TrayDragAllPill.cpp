@@ -4,7 +4,7 @@
 #include "design/NotchColors.h"
 #include "design/SymbolName.h"
 #include "design/SymbolPainter.h"
-#include "modules/ModuleText.h"
+#include "design/NotchFont.h"
 #include "modules/MultiFileDragHandle.h"
 
 #include <QFontMetricsF>
@@ -21,7 +21,7 @@ const QString kLabel = QStringLiteral("Drag all");
 
 const QFont& labelFont()
 {
-    static const QFont font = moduleFont(10, QFont::Medium);
+    static const QFont font = notchFont(10, QFont::Medium);
     return font;
 }
 } // namespace

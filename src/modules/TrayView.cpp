@@ -7,7 +7,7 @@
 #include "design/SymbolName.h"
 #include "design/SymbolPainter.h"
 #include "modules/ModuleHeader.h"
-#include "modules/ModuleText.h"
+#include "design/NotchFont.h"
 #include "modules/TrayChip.h"
 #include "modules/TrayClearButton.h"
 #include "modules/TrayDragAllPill.h"
@@ -171,7 +171,7 @@ void TrayView::paintEvent(QPaintEvent*)
 
     if (!chips_.isEmpty())
         return;
-    const QFont font = moduleFont(11, QFont::Normal);
+    const QFont font = notchFont(11, QFont::Normal);
     const QString text = QStringLiteral("Drop files here");
     const double textHeight = QFontMetricsF(font).height();
     const double top = zone.center().y() - (kEmptySymbolSize + 4 + textHeight) / 2;

@@ -5,6 +5,7 @@
 #include "design/NotchColors.h"
 #include "design/Scaled.h"
 #include "design/SymbolPainter.h"
+#include "design/NotchFont.h"
 #include "modules/ModuleText.h"
 
 #include <QFontMetricsF>
