@@ -38,7 +38,7 @@ CountdownState CountdownState::paused(double uptime) const
     if (!deadline)
         return *this;
     const double left = pausedRemaining ? *pausedRemaining : remaining(uptime);
-    return CountdownState{std::nullopt, std::max(0.0, left), total};
+    return CountdownState{std::nullopt, std::max(0.0, left), total, std::nullopt};
 }
 
 double CountdownState::remaining(double uptime) const

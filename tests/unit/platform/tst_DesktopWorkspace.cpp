@@ -156,7 +156,7 @@ private Q_SLOTS:
     void hugeIdsAreRefusedCheaply_data()
     {
         QTest::addColumn<QString>("id");
-        QTest::newRow("128 KiB of dashes") << QString(128 * 1024, QLatin1Char('-'));
+        QTest::newRow("128 KiB of dashed letters") << QStringLiteral("a-").repeated(64 * 1024);
         QTest::newRow("32 KiB of dashed words") << QStringLiteral("sub-").repeated(8 * 1024);
         QTest::newRow("longest id, all subfolders") << QStringLiteral("sub-").repeated(63) + QStringLiteral("abc");
     }

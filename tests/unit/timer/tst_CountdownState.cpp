@@ -63,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(running, (CountdownState{start.addSecs(90), std::nullopt, 120, 1090.0}));
         QCOMPARE(running.remaining(1030), 60.0);
         const CountdownState paused = running.paused(1000);
-        QCOMPARE(paused, (CountdownState{std::nullopt, 90.0, 120}));
+        QCOMPARE(paused, (CountdownState{std::nullopt, 90.0, 120, std::nullopt}));
         QVERIFY(!paused.isRunning());
         QVERIFY(!paused.isIdle());
         QCOMPARE(running.paused(1100).pausedRemaining, std::optional<double>(0.0));
