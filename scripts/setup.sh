@@ -8,14 +8,16 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6dbus6 libqt6network6 libqt6opengl6-dev
   libgl-dev libxcb1-dev libxcb-shape0-dev libxcb-keysyms1-dev libxcb-xfixes0-dev libx11-xcb-dev
-  libpulse-dev libudev-dev
+  libpulse-dev libudev-dev libical-dev qt6-positioning-dev
   # run
   fonts-inter fonts-material-design-icons-iconfont
   perl libnet-dbus-perl libjson-pp-perl dbus dbus-x11 procps
-  qt6-qpa-plugins libqt6svg6
+  qt6-qpa-plugins libqt6svg6 libqt6positioning6-plugins libio-socket-ssl-perl
   # tests
-  xvfb xauth xdotool x11-utils x11-xserver-utils trayer xcompmgr imagemagick xclip valgrind
-  pulseaudio pulseaudio-utils
+  xvfb xauth xdotool x11-utils x11-xserver-utils trayer xcompmgr imagemagick xclip valgrind desktop-file-utils
+  pulseaudio pulseaudio-utils python3-dbus python3-gi
+  # sanitizer build and fuzz targets (scripts/check-sanitizers.sh, scripts/fuzz-smoke.sh)
+  clang libclang-rt-14-dev
 )
 
 missing=()
