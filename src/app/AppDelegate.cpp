@@ -13,12 +13,22 @@
 #include "notch/surface/PanelContent.h"
 #include "notch/PassthroughHostingView.h"
 #include "onboarding/WhatsNew.h"
+#include "onboarding/WelcomeView.h"
+#include "onboarding/WhatsNewView.h"
 #include "platform/ApplicationShell.h"
 #include "platform/Platform.h"
 #include "platform/Screens.h"
+#include "platform/Workspace.h"
 #include "preferences/AppSettings.h"
 #include "services/UpdateChecker.h"
+#include "settings/SettingsMenuView.h"
 #include "settings/SettingsView.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QEvent>
 
 namespace quorvel {
 
@@ -32,7 +42,18 @@ platform::ApplicationShell& shell()
 }
 } // namespace
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
+        ending_ = true;
+    return QObject::eventFilter(watched, event);
+}
 
 AppDelegate::~AppDelegate()
 {
@@ -49,10 +70,39 @@ void AppDelegate::showMenuBarItem()
     trayIcon_->show();
 }
 
-// Until the tray has a panel of its own, its icon opens the settings.
+// Any click on the tray icon opens its panel; the panel is built for each opening and gone once closed.
 void AppDelegate::menuBarItemActivated()
 {
-    showSettings();
+    if (menuPanel_) {
+        menuPanel_->close();
+        return;
+    }
+    QPointer<AppDelegate> self(this);
+    auto* view = new SettingsMenuView(
+        AppSettings::shared(), UpdateChecker::shared(),
+        [self] {
+            if (self && self->notchController_)
+                self->notchController_->repositionOnActiveScreen();
+        },
+        [self] {
+            if (self)
+                self->showSettings();
+        },
+        [] { shell().requestTermination(); });
+    auto* panel = new FrostedWindowBackground(view);
+    panel->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setWindowTitle(QStringLiteral("Quorvel Menu"));
+    panel->adjustSize();
+    const QPoint pointer = QCursor::pos();
+    const QRect icon = trayIcon_ ? trayIcon_->geometry() : QRect();
+    const QScreen* screen = QGuiApplication::screenAt(icon.isValid() ? icon.center() : pointer);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        panel->move(SettingsMenuView::placement(icon, pointer, panel->sizeHint(), screen->availableGeometry()));
+    menuPanel_ = panel;
+    panel->show();
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -106,6 +156,7 @@ void AppDelegate::presentOnLaunch()
 
 void AppDelegate::applicationWillTerminate()
 {
+    ending_ = true;
     if (tornDown_ || !viewModel_)
         return;
     tornDown_ = true;
@@ -113,16 +164,27 @@ void AppDelegate::applicationWillTerminate()
     qCInfo(lcApp) << "services torn down";
 }
 
+QWidget* AppDelegate::withBackground(QWidget* view)
+{
+    auto* background = new FrostedWindowBackground(view);
+    // Keys such as Return reach the view wherever the focus starts.
+    view->setFocusPolicy(Qt::StrongFocus);
+    background->setFocusProxy(view);
+    return background;
+}
+
 AuxiliaryWindow* AppDelegate::makeWindow(const QString& title, bool minimizable, QWidget* content)
 {
-    // The onboarding windows' contents come with the onboarding views.
-    auto* window = new AuxiliaryWindow(title, minimizable, content ? content : new QWidget);
+    auto* window = new AuxiliaryWindow(title, minimizable, content);
     connect(window, &AuxiliaryWindow::willClose, this, [this, window] { windowWillClose(window); });
     return window;
 }
 
 void AppDelegate::open(AuxiliaryWindow* window)
 {
+    // The panel is a popup holding the pointer; like a menu, it gives way to the window that takes the focus.
+    if (menuPanel_)
+        menuPanel_->close();
     shell().setActivationPolicy(platform::ActivationPolicy::regular);
     shell().activate();
     window->present();
@@ -149,17 +211,30 @@ void AppDelegate::showSettings()
 
 void AppDelegate::showWelcome()
 {
-    if (!welcomeWindow_)
-        welcomeWindow_ = makeWindow(QStringLiteral("Welcome to Quorvel"), false);
+    if (!welcomeWindow_) {
+        QPointer<AppDelegate> self(this);
+        auto* view = new WelcomeView(WelcomeView::Services::shared(), [self] {
+            if (self)
+                self->finishWelcome();
+        });
+        welcomeWindow_ = makeWindow(QStringLiteral("Welcome to Quorvel"), false, withBackground(view));
+    }
     open(welcomeWindow_);
 }
 
 void AppDelegate::showWhatsNew()
 {
-    if (!WhatsNew::current())
+    const std::optional<WhatsNew::Entry> entry = WhatsNew::current();
+    if (!entry)
         return;
-    if (!whatsNewWindow_)
-        whatsNewWindow_ = makeWindow(QStringLiteral("What's New"), false);
+    if (!whatsNewWindow_) {
+        QPointer<AppDelegate> self(this);
+        auto* view = new WhatsNewView(AppSettings::shared(), platform::get<platform::Workspace>(), *entry, [self] {
+            if (self)
+                self->finishWhatsNew();
+        });
+        whatsNewWindow_ = makeWindow(QStringLiteral("What's New"), false, withBackground(view));
+    }
     open(whatsNewWindow_);
 }
 
@@ -181,11 +256,13 @@ void AppDelegate::finishWhatsNew()
 
 void AppDelegate::windowWillClose(AuxiliaryWindow* window)
 {
+    // Only a person closing a window they have seen is done with it; the program ending closes them too.
+    const bool finishedByTheUser = window->wasOnScreen() && !ending_;
     AppSettings& settings = AppSettings::shared();
-    if (window == welcomeWindow_) {
+    if (finishedByTheUser && window == welcomeWindow_) {
         settings.setHasSeenWelcome(true);
         settings.setLastSeenVersion(applicationVersion());
-    } else if (window == whatsNewWindow_) {
+    } else if (finishedByTheUser && window == whatsNewWindow_) {
         settings.setLastSeenVersion(applicationVersion());
     }
     mainQueue::async(this, [this] { restoreAccessoryPolicyIfNoWindowIsVisible(); });

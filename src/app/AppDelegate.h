@@ -36,15 +36,19 @@ public:
     void finishWelcome();
     void finishWhatsNew();
 
+    // Notices the program ending before its windows are closed for it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     TrayIcon* trayIcon() const { return trayIcon_.get(); }
     NotchViewModel* viewModel() const { return viewModel_.get(); }
     NotchWindowController* notchController() const { return notchController_.get(); }
     AuxiliaryWindow* settingsWindow() const { return settingsWindow_; }
     AuxiliaryWindow* welcomeWindow() const { return welcomeWindow_; }
     AuxiliaryWindow* whatsNewWindow() const { return whatsNewWindow_; }
+    QWidget* menuPanel() const { return menuPanel_; }
 
 private Q_SLOTS:
-    // A click on the menu-bar item: the settings until the menu-bar panel exists.
+    // A click on the menu-bar item (any button): its panel.
     void menuBarItemActivated();
 
 private:
@@ -53,7 +57,8 @@ private:
     void open(AuxiliaryWindow* window);
     void windowWillClose(AuxiliaryWindow* window);
     void restoreAccessoryPolicyIfNoWindowIsVisible();
-    AuxiliaryWindow* makeWindow(const QString& title, bool minimizable, QWidget* content = nullptr);
+    static QWidget* withBackground(QWidget* view);
+    AuxiliaryWindow* makeWindow(const QString& title, bool minimizable, QWidget* content);
 
     std::unique_ptr<TrayIcon> trayIcon_;
     std::unique_ptr<NotchViewModel> viewModel_;
@@ -63,7 +68,9 @@ private:
     QPointer<AuxiliaryWindow> settingsWindow_;
     QPointer<AuxiliaryWindow> welcomeWindow_;
     QPointer<AuxiliaryWindow> whatsNewWindow_;
+    QPointer<QWidget> menuPanel_;
     bool tornDown_ = false;
+    bool ending_ = false;
 };
 
 } // namespace quorvel

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace quorvel {
 
@@ -32,8 +33,25 @@ void AuxiliaryWindow::present()
         centred_ = true;
     }
     show();
+    // A window manager may never map the window; only the native window's exposure tells.
+    if (QWindow* native = windowHandle(); native && !wasOnScreen_) {
+        native->removeEventFilter(this);
+        native->installEventFilter(this);
+        wasOnScreen_ = native->isExposed();
+    }
     raise();
     activateWindow();
+    if (!focusWidget())
+        content_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool AuxiliaryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        wasOnScreen_ = true;
+        watched->removeEventFilter(this);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AuxiliaryWindow::closeEvent(QCloseEvent* event)

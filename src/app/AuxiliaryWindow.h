@@ -14,6 +14,8 @@ public:
     QWidget* content() const { return content_; }
     // Brings the window forward and gives it the keyboard focus.
     void present();
+    // Whether the window has ever been on screen (mapped and exposed), not merely asked to show.
+    bool wasOnScreen() const { return wasOnScreen_; }
 
 Q_SIGNALS:
     // The window is about to close (by its close button or by the program).
@@ -21,10 +23,12 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* content_;
     bool centred_ = false;
+    bool wasOnScreen_ = false;
 };
 
 } // namespace quorvel

@@ -3,6 +3,8 @@
 #include "design/SymbolName.h"
 #include "design/SymbolPainter.h"
 
+#include <QPainter>
+#include <QPixmap>
 #include <QSystemTrayIcon>
 
 namespace quorvel {
@@ -11,11 +13,27 @@ namespace {
 
 constexpr int iconSize = 22;
 
+// Two-tone, so it reads on light and dark trays alike: the glyph in white inside a dark outline.
+QPixmap trayPixmap(int side)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(1.5, 1.5, side - 3, side - 3);
+    const QColor outline(0x10, 0x10, 0x14, 220);
+    for (const QPointF& offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1), QPointF(-1, -1),
+                                  QPointF(1, 1), QPointF(-1, 1), QPointF(1, -1)})
+        drawSymbol(painter, box.translated(offset), "rectangle.topthird.inset.filled"_sym, outline);
+    drawSymbol(painter, box, "rectangle.topthird.inset.filled"_sym, Qt::white);
+    return pixmap;
+}
+
 QIcon trayImage()
 {
-    // Drawn white, and marked as a mask so that trays which tint symbolic icons follow their theme.
-    QIcon icon = symbolIcon("rectangle.topthird.inset.filled"_sym, Qt::white, iconSize);
-    icon.setIsMask(true);
+    QIcon icon;
+    for (int side : {iconSize, iconSize * 2})
+        icon.addPixmap(trayPixmap(side));
     return icon;
 }
 

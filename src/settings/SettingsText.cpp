@@ -10,7 +10,7 @@ namespace quorvel {
 
 namespace {
 constexpr int kNarrowest = 60;
-constexpr int kFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
+constexpr int kFlags = Qt::TextWordWrap | Qt::AlignTop;
 } // namespace
 
 SettingsText::SettingsText(const QString& text, const QFont& font, Tone tone, QWidget* parent)
@@ -49,7 +49,7 @@ void SettingsText::setDimmed(bool dimmed)
 
 int SettingsText::heightForWidth(int width) const
 {
-    return fontMetrics().boundingRect(QRect(0, 0, std::max(width, 1), INT_MAX / 2), kFlags, text_).height();
+    return fontMetrics().boundingRect(QRect(0, 0, std::max(width, 1), INT_MAX / 2), kFlags | horizontalAlignment_, text_).height();
 }
 
 QSize SettingsText::sizeHint() const
@@ -87,7 +87,13 @@ void SettingsText::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(color());
     painter.setFont(font());
-    painter.drawText(rect(), kFlags, text_);
+    painter.drawText(rect(), kFlags | horizontalAlignment_, text_);
+}
+
+void SettingsText::setHorizontalAlignment(Qt::Alignment alignment)
+{
+    horizontalAlignment_ = alignment & Qt::AlignHorizontal_Mask;
+    update();
 }
 
 } // namespace quorvel

@@ -20,6 +20,8 @@ public:
     void setTone(Tone tone);
     // Drawn at half strength (a disabled row).
     void setDimmed(bool dimmed);
+    // Left by default; centred lines suit headings.
+    void setHorizontalAlignment(Qt::Alignment alignment);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -35,6 +37,7 @@ private:
     QString text_;
     Tone tone_;
     bool dimmed_ = false;
+    Qt::Alignment horizontalAlignment_ = Qt::AlignLeft;
 };
 
 } // namespace quorvel

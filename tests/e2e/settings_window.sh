@@ -47,13 +47,42 @@ settings_window() {
     [ -n "$id" ] && echo "$id"
 }
 
-# Clicks the tray icon and waits for the settings window; sets SETTINGS_WID.
-settings_open() {
+# The tray icon's panel window once it is mapped.
+settings_panel() {
+    local id
+    id=$(e2e_window_tree | awk 'index($0, "\"Quorvel Menu\":") { print $1; exit }')
+    [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+}
+
+settings_panel_gone() {
+    ! settings_panel >/dev/null
+}
+
+# Clicks the tray icon with BUTTON (default 1) and waits for its panel; sets SETTINGS_PANEL.
+settings_panel_open() {
     local icon
     icon=$(settings_tray_icon) || e2e_fail "the tray icon is gone"
-    xdotool mousemove --window "$icon" 6 6 click 1
-    e2e_wait_for 10 settings_window >/dev/null || { e2e_window_tree >&2; e2e_fail "clicking the tray icon opened no settings window"; }
+    xdotool mousemove --window "$icon" 6 6 click "${1:-1}"
+    e2e_wait_for 10 settings_panel >/dev/null || { e2e_window_tree >&2; e2e_fail "clicking the tray icon opened no panel"; }
+    SETTINGS_PANEL=$(settings_panel)
+}
+
+# Clicks at X,Y inside the tray icon's panel.
+settings_panel_click() {
+    xdotool mousemove --window "$SETTINGS_PANEL" "$1" "$2" click 1
+}
+
+# Opens the settings window the way a person does, through the tray icon's panel and its
+# "Settings…" row (the third row from the panel's bottom); sets SETTINGS_WID.
+settings_open() {
+    settings_panel_open 1
+    local height
+    height=$(xwininfo -id "$SETTINGS_PANEL" | awk '/Height:/ { print $2 }')
+    settings_panel_click 60 $(( height - 90 ))
+    e2e_wait_for 10 settings_window >/dev/null || { e2e_window_tree >&2; e2e_fail "\"Settings…\" opened no settings window"; }
     SETTINGS_WID=$(settings_window)
+    # The panel gives way to the window it opened.
+    e2e_wait_for 5 settings_panel_gone || settings_fail "the panel stayed over the settings window"
 }
 
 # "WIDTHxHEIGHT" of the settings window.

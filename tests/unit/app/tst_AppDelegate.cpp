@@ -65,6 +65,7 @@ private Q_SLOTS:
         QCOMPARE(app.welcomeWindow()->windowTitle(), QStringLiteral("Welcome to Quorvel"));
         QCOMPARE(shell_->policy, platform::ActivationPolicy::regular);
         QVERIFY(!app.whatsNewWindow());
+        QTRY_VERIFY(app.welcomeWindow()->wasOnScreen());
 
         app.welcomeWindow()->close();
         QVERIFY(AppSettings::shared().hasSeenWelcome());
@@ -155,6 +156,35 @@ private Q_SLOTS:
         const int before = shell_->terminationRequests;
         ::raise(SIGTERM); // blocked as a signal, so it only reaches the signal source
         QTRY_COMPARE(shell_->terminationRequests, before + 1);
+    }
+
+    void windowsClosedForTheEndingProgramRecordNothing_data()
+    {
+        QTest::addColumn<bool>("seenWelcome");
+        QTest::newRow("welcome") << false;
+        QTest::newRow("what's new") << true;
+    }
+
+    void windowsClosedForTheEndingProgramRecordNothing()
+    {
+        QFETCH(bool, seenWelcome);
+        test::VirtualScheduler clock;
+        AppSettings::shared().setHasSeenWelcome(seenWelcome);
+        AppSettings::shared().setLastSeenVersion(QStringLiteral("0.8.5"));
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        clock.advance(0.5);
+        AuxiliaryWindow* window = seenWelcome ? app.whatsNewWindow() : app.welcomeWindow();
+        QVERIFY(window);
+        QTRY_VERIFY(window->wasOnScreen());
+
+        // What the application object sees first when a termination signal or "Quit" ends the program.
+        QEvent quit(QEvent::Quit);
+        app.eventFilter(QCoreApplication::instance(), &quit);
+        window->close();
+        QCOMPARE(AppSettings::shared().hasSeenWelcome(), seenWelcome);
+        QCOMPARE(AppSettings::shared().lastSeenVersion(), QStringLiteral("0.8.5"));
+        clock.runUntilIdle();
     }
 
     void whatsNewWithoutANoteShowsNothing()

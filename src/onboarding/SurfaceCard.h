@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace quorvel {
+
+class AppSettings;
+
+// A rounded card on the shared panel surface, glass or solid as the glass preference says, holding a
+// column of widgets.
+class SurfaceCard : public QWidget {
+    Q_OBJECT
+public:
+    SurfaceCard(AppSettings& settings, double cornerRadius, QWidget* parent = nullptr);
+
+    QVBoxLayout* column() const { return column_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    AppSettings& settings_;
+    double cornerRadius_;
+    QVBoxLayout* column_;
+};
+
+} // namespace quorvel
