@@ -182,12 +182,16 @@ AuxiliaryWindow* AppDelegate::makeWindow(const QString& title, bool minimizable,
 
 void AppDelegate::open(AuxiliaryWindow* window)
 {
-    // The panel is a popup holding the pointer; like a menu, it gives way to the window that takes the focus.
-    if (menuPanel_)
-        menuPanel_->close();
     shell().setActivationPolicy(platform::ActivationPolicy::regular);
     shell().activate();
-    window->present();
+    if (!menuPanel_) {
+        window->present();
+        return;
+    }
+    // The panel is a popup holding the pointer and keys; like a menu it gives way to the window it
+    // opened, which can take the focus only once the popup has let go.
+    menuPanel_->close();
+    mainQueue::async(window, [window] { window->present(); });
 }
 
 void AppDelegate::showSettings()

@@ -41,7 +41,8 @@ void AuxiliaryWindow::present()
     }
     raise();
     activateWindow();
-    if (!focusWidget())
+    // Content that names where its keys go gets them from the start; else the window's focus chain decides.
+    if (!focusWidget() && content_->focusProxy())
         content_->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/ApplicationVersion.h"
 #include "foundation/EventLoopScheduler.h"
 #include "foundation/MainQueue.h"
+#include "onboarding/ApplicationIcon.h"
 #include "platform/BackendScope.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(applicationVersion());
     QApplication::setQuitOnLastWindowClosed(false);
     installApplicationFont();
+    QApplication::setWindowIcon(ApplicationIcon::icon());
 
     // Declared after the application object and in this order, so that they go in reverse before it:
     // the delegate and its models, then the backends, then the scheduler's pools.

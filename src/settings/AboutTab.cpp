@@ -1,9 +1,8 @@
 #include "settings/AboutTab.h"
 
-#include "design/ContinuousCorners.h"
 #include "design/SymbolName.h"
-#include "design/SymbolPainter.h"
 #include "foundation/ApplicationVersion.h"
+#include "onboarding/ApplicationIcon.h"
 #include "platform/ApplicationShell.h"
 #include "platform/Workspace.h"
 #include "preferences/AppSettings.h"
@@ -18,7 +17,6 @@
 #include "settings/UpdateRow.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -34,21 +32,6 @@ constexpr double kLinkArrowSize = 11;
 const QString kWebsite = QStringLiteral("https://quorvel.app");
 const QString kRepository = QStringLiteral("https://github.com/marlith/Quorvel");
 
-// The program's icon: the black notch panel on a dark tile.
-class ApplicationIcon final : public QWidget {
-public:
-    explicit ApplicationIcon(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(kIconSize, kIconSize); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF tile = QRectF(rect()).adjusted(1, 1, -1, -1);
-        painter.fillPath(continuousCorners::roundedRect(tile, 12), QColor(0x1C, 0x1C, 0x1E));
-        drawSymbol(painter, tile.adjusted(8, 8, -8, -8), "rectangle.topthird.inset.filled"_sym, Qt::white);
-    }
-};
 } // namespace
 
 AboutTab::AboutTab(AppSettings& settings, AccessibilityPreferences& a11y, UpdateChecker& updates,
@@ -92,7 +75,7 @@ QWidget* AboutTab::identitySection()
     auto* line = new QHBoxLayout(identity);
     line->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     line->setSpacing(kPadding);
-    line->addWidget(new ApplicationIcon, 0, Qt::AlignVCenter);
+    line->addWidget(new ApplicationIcon(kIconSize), 0, Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     names->addWidget(new SettingsText(QStringLiteral("Quorvel"), settingsStyle::font(kNameSize, QFont::DemiBold), SettingsText::Tone::primary));

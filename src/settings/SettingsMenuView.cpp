@@ -118,7 +118,7 @@ SettingsMenuView::SettingsMenuView(AppSettings& settings, UpdateChecker& updates
     , onOpenSettings_(std::move(onOpenSettings))
     , onQuit_(std::move(onQuit))
 {
-    setFixedWidth(width);
+    setFixedWidth(panelWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(kBlockSpacing);

@@ -19,7 +19,7 @@ class UpdateChecker;
 class SettingsMenuView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int width = 268;
+    static constexpr int panelWidth = 268;
 
     SettingsMenuView(AppSettings& settings, UpdateChecker& updates, std::function<void()> onReposition,
                      std::function<void()> onOpenSettings, std::function<void()> onQuit, QWidget* parent = nullptr);
