@@ -1,0 +1,97 @@
+#!/bin/bash
+# What the real program costs on a private Xvfb: exec -> panel window mapped (median of runs), idle
+# wakeups and CPU per minute, and CPU per hover open+close cycle driven with xdotool. Figures are
+# summed over all the program's threads from /proc/<pid>/task/*/schedstat (CPU ns, times run).
+#     bench/idle_and_start.sh build/quorvel            # bare X server: the window takes its shape
+#     COMPOSITOR=1 bench/idle_and_start.sh build/quorvel
+# IDLE_SECONDS (60), HOVER_CYCLES (10), START_RUNS (5) change the lengths; SHOTS=DIR keeps
+# screenshots of the collapsed and the open notch.
+
+source "$(dirname "$0")/../tests/e2e/lib.sh"
+
+quorvel=${1:?usage: idle_and_start.sh <path-to-quorvel>}
+[ -x "$quorvel" ] || e2e_fail "$quorvel is not an executable"
+idleSeconds=${IDLE_SECONDS:-60}
+hoverCycles=${HOVER_CYCLES:-10}
+startRuns=${START_RUNS:-5}
+
+e2e_make_home
+e2e_start_xvfb
+e2e_start_session_bus
+e2e_returning_user
+if [ "${COMPOSITOR:-0}" = 1 ]; then
+    xcompmgr >"$E2E_ROOT/xcompmgr.log" 2>&1 &
+    e2e_track $!
+fi
+
+now() { perl -MTime::HiRes=time -e 'printf "%.6f\n", time'; }
+
+# CPU ns and times run, summed over the threads that exist now.
+task_totals() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ cpu += $1; runs += $3 } END { printf "%d %d\n", cpu, runs }'
+}
+
+
+# One start: the time from just before exec to the MapNotify of the program's first window.
+measure_start() {
+    local events="$E2E_ROOT/map.log" startFile="$E2E_ROOT/start"
+    : >"$events"
+    stdbuf -oL xev -root -event substructure 2>/dev/null \
+        | perl -MTime::HiRes=time -ne 'BEGIN { $| = 1 } printf "%.6f %s", time, $_ if /MapNotify/ .. /override/' \
+        >"$events" &
+    local watcher=$!
+    sleep 0.5 # the watcher selects its events before the program starts
+    perl -MTime::HiRes=time -e 'open(my $f, ">", shift) or die; printf $f "%.6f\n", time; close $f; exec @ARGV' \
+        "$startFile" "$quorvel" >"$E2E_ROOT/quorvel.log" 2>&1 &
+    QUORVEL_PID=$!
+    e2e_wait_for 20 grep -q MapNotify "$events" || e2e_fail "no window was mapped"
+    local mapped started
+    mapped=$(awk '/MapNotify/ { print $1; exit }' "$events")
+    started=$(cat "$startFile")
+    kill "$watcher" 2>/dev/null
+    awk -v a="$started" -v b="$mapped" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }'
+}
+
+stop_quorvel() {
+    kill "$QUORVEL_PID" 2>/dev/null
+    e2e_wait_for 10 e2e_gone "$QUORVEL_PID" || kill -KILL "$QUORVEL_PID"
+}
+
+starts=()
+for ((run = 0; run < startRuns; ++run)); do
+    starts+=("$(measure_start)")
+    [ "$run" -lt $((startRuns - 1)) ] && stop_quorvel
+done
+median=$(printf '%s\n' "${starts[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+echo "exec -> mapped: median ${median} ms of ${startRuns} (${starts[*]})"
+e2e_track "$QUORVEL_PID"
+
+sleep 5 # the launch's deferred work settles
+read -r cpu0 runs0 < <(task_totals "$QUORVEL_PID")
+sleep "$idleSeconds"
+read -r cpu1 runs1 < <(task_totals "$QUORVEL_PID")
+idleCpuPerMinute=$(awk -v a="$cpu0" -v b="$cpu1" -v s="$idleSeconds" 'BEGIN { printf "%.2f", (b - a) / 1e6 * 60 / s }')
+idleRunsPerMinute=$(awk -v a="$runs0" -v b="$runs1" -v s="$idleSeconds" 'BEGIN { printf "%.0f", (b - a) * 60 / s }')
+echo "idle: ${idleRunsPerMinute} wakeups and ${idleCpuPerMinute} ms CPU per minute (threads now: $(ls /proc/$QUORVEL_PID/task | wc -l))"
+
+# The notch is centred at the top of the 1440-wide screen; 600 px down is well away from the panel.
+shot() { [ -n "${SHOTS:-}" ] && mkdir -p "$SHOTS" && import -window root "$SHOTS/$1.png" 2>/dev/null; return 0; }
+xdotool mousemove 720 600
+sleep 1
+shot collapsed
+read -r cpu0 runs0 < <(task_totals "$QUORVEL_PID")
+t0=$(now)
+for ((cycle = 0; cycle < hoverCycles; ++cycle)); do
+    xdotool mousemove 720 5
+    sleep 1.5
+    [ "$cycle" = 0 ] && shot expanded
+    xdotool mousemove 720 600
+    sleep 1.5
+done
+t1=$(now)
+read -r cpu1 runs1 < <(task_totals "$QUORVEL_PID")
+awk -v a="$cpu0" -v b="$cpu1" -v ra="$runs0" -v rb="$runs1" -v n="$hoverCycles" -v t="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" \
+    -v idle="$idleCpuPerMinute" 'BEGIN {
+        total = (b - a) / 1e6 / n
+        printf "hover: %.2f ms CPU per open+close cycle (%.2f less the idle share), %.0f wakeups per cycle, threads now: ", total, total - idle * t / 60 / n, (rb - ra) / n }'
+ls /proc/"$QUORVEL_PID"/task | wc -l
