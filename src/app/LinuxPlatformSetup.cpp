@@ -23,6 +23,7 @@
 #include "platform/Screens.h"
 #include "platform/SystemLog.h"
 #include "platform/SystemSound.h"
+#include "platform/SystemTrayPresence.h"
 #include "platform/Thumbnailer.h"
 #include "platform/WindowShaper.h"
 #include "platform/Workspace.h"
@@ -48,6 +49,7 @@
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11GlobalHotKeys.h"
 #include "platform/linux/X11MediaKeyTap.h"
+#include "platform/linux/X11SystemTrayPresence.h"
 #include "platform/linux/X11WindowShaper.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
@@ -66,6 +68,7 @@ void installLinuxPlatform(platform::BackendScope& scope)
     scope.install<ApplicationShell>(std::make_unique<QtApplicationShell>());
     scope.install<Screens>(std::make_unique<QtScreens>());
     scope.install<WindowShaper>(std::make_unique<X11WindowShaper>());
+    scope.install<SystemTrayPresence>(std::make_unique<X11SystemTrayPresence>());
     scope.install<GlobalHotKeys>(X11GlobalHotKeys::onApplicationConnection());
     scope.install<Workspace>(std::make_unique<DesktopWorkspace>());
     scope.install<ProcessLauncher>(std::make_unique<QProcessLauncher>());

@@ -2,6 +2,8 @@
 
 #include "design/SymbolName.h"
 #include "design/SymbolPainter.h"
+#include "platform/Platform.h"
+#include "platform/SystemTrayPresence.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -39,9 +41,11 @@ QIcon trayImage()
 
 } // namespace
 
-TrayIcon::TrayIcon(QObject* parent, Availability trayAvailable)
+TrayIcon::TrayIcon(QObject* parent, platform::SystemTrayPresence* presence)
     : QObject(parent),
-      trayAvailable_(trayAvailable ? std::move(trayAvailable) : &QSystemTrayIcon::isSystemTrayAvailable)
+      presence_(presence                                                       ? presence
+                : platform::isInstalled<platform::SystemTrayPresence>() ? &platform::get<platform::SystemTrayPresence>()
+                                                                        : nullptr)
 {
 }
 
@@ -49,13 +53,13 @@ TrayIcon::~TrayIcon() = default;
 
 void TrayIcon::show()
 {
-    if (icon_ || trayCheck_)
+    if (icon_ || waiting_ || !presence_)
         return;
     if (showIfTrayAvailable())
         return;
-    trayCheck_ = RepeatingTimer::every(trayCheckInterval, this, [this] {
+    waiting_ = connect(presence_, &platform::SystemTrayPresence::availabilityChanged, this, [this] {
         if (showIfTrayAvailable())
-            trayCheck_.stop();
+            disconnect(waiting_);
     });
 }
 
@@ -71,7 +75,7 @@ QRect TrayIcon::geometry() const
 
 bool TrayIcon::showIfTrayAvailable()
 {
-    if (!trayAvailable_())
+    if (!presence_->isAvailable())
         return false;
     icon_ = std::make_unique<QSystemTrayIcon>(trayImage());
     icon_->setToolTip(QStringLiteral("Quorvel"));

@@ -1,27 +1,28 @@
 #pragma once
 
-#include "foundation/RepeatingTimer.h"
-
+#include <QMetaObject>
 #include <QObject>
 #include <QRect>
 
-#include <functional>
 #include <memory>
 
 class QSystemTrayIcon;
 
 namespace quorvel {
 
+namespace platform {
+class SystemTrayPresence;
+}
+
 // The program's icon in the desktop's tray ("rectangle.topthird.inset.filled", tooltip "Quorvel").
-// A session often starts the tray after its programs, so without a tray the icon waits and looks
-// again every few seconds until one is there; once shown, Qt itself follows a tray that restarts.
+// A session often starts the tray after its programs, so without a tray the icon waits until the
+// desktop tells that one is there; once shown, Qt itself follows a tray that restarts.
 class TrayIcon final : public QObject {
     Q_OBJECT
 public:
-    using Availability = std::function<bool()>;
-
-    // `trayAvailable` tells whether the desktop has a tray now (the system's answer by default).
-    explicit TrayIcon(QObject* parent = nullptr, Availability trayAvailable = {});
+    // `presence` tells whether the desktop has a tray (the installed platform service by default;
+    // without one the icon is never shown).
+    explicit TrayIcon(QObject* parent = nullptr, platform::SystemTrayPresence* presence = nullptr);
     ~TrayIcon() override;
 
     // Shows the icon at once when a tray is there, else as soon as one appears.
@@ -30,9 +31,6 @@ public:
     // Where the icon sits on the screen, for placing a popup under it; empty while not shown or when
     // the tray does not tell.
     QRect geometry() const;
-
-    // How often a missing tray is looked for again, in seconds.
-    static constexpr double trayCheckInterval = 5.0;
 
 Q_SIGNALS:
     // The icon has been put into the tray.
@@ -43,9 +41,9 @@ Q_SIGNALS:
 private:
     bool showIfTrayAvailable();
 
-    Availability trayAvailable_;
+    platform::SystemTrayPresence* presence_;
     std::unique_ptr<QSystemTrayIcon> icon_;
-    RepeatingTimer trayCheck_;
+    QMetaObject::Connection waiting_;
 };
 
 } // namespace quorvel

@@ -1,4 +1,5 @@
 #include "app/TrayIcon.h"
+#include "support/SimulatedSystemTrayPresence.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualScheduler.h"
 
@@ -13,34 +14,33 @@ private Q_SLOTS:
     void waitsForATrayThatAppearsLater()
     {
         test::VirtualScheduler clock;
-        bool trayThere = false;
-        bool askedAfterShown = false;
-        TrayIcon* observed = nullptr;
-        TrayIcon tray(nullptr, [&] {
-            askedAfterShown = askedAfterShown || (observed && observed->isShown());
-            return trayThere;
-        });
-        observed = &tray;
+        test::SimulatedSystemTrayPresence presence;
+        TrayIcon tray(nullptr, &presence);
         QSignalSpy appeared(&tray, &TrayIcon::appeared);
 
         tray.show();
         QVERIFY(!tray.isShown());
-        trayThere = true;
-        clock.advance(TrayIcon::trayCheckInterval - 0.1);
-        QVERIFY(!tray.isShown()); // no looking between the slow checks
-        clock.advance(0.1);
+        const int askedAtShow = presence.asked;
+        clock.advance(60);
+        QCOMPARE(presence.asked, askedAtShow); // nothing looks again while the desktop says nothing
+        QCOMPARE(clock.pendingCount(), 0);
+
+        presence.setAvailable(true);
         QVERIFY(tray.isShown());
         QCOMPARE(appeared.count(), 1);
 
-        clock.advance(TrayIcon::trayCheckInterval * 3);
-        QVERIFY(!askedAfterShown); // once shown, nothing keeps looking
+        // Once shown, a tray that goes and comes back is Qt's to follow: no second icon.
+        presence.setAvailable(false);
+        presence.setAvailable(true);
         QCOMPARE(appeared.count(), 1);
     }
 
     void showsAtOnceWhenTheTrayIsThere()
     {
         test::VirtualScheduler clock;
-        TrayIcon tray(nullptr, [] { return true; });
+        test::SimulatedSystemTrayPresence presence;
+        presence.available = true;
+        TrayIcon tray(nullptr, &presence);
         QSignalSpy appeared(&tray, &TrayIcon::appeared);
         tray.show();
         QVERIFY(tray.isShown());
