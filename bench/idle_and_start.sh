@@ -43,7 +43,7 @@ measure_start() {
     sleep 0.5 # the watcher selects its events before the program starts
     perl -MTime::HiRes=time -e 'open(my $f, ">", shift) or die; printf $f "%.6f\n", time; close $f; exec @ARGV' \
         "$startFile" "$quorvel" >"$E2E_ROOT/quorvel.log" 2>&1 &
-    QUORVEL_PID=$!
+    echo $! >"$E2E_ROOT/pid"
     e2e_wait_for 20 grep -q MapNotify "$events" || e2e_fail "no window was mapped"
     local mapped started
     mapped=$(awk '/MapNotify/ { print $1; exit }' "$events")
@@ -53,6 +53,7 @@ measure_start() {
 }
 
 stop_quorvel() {
+    QUORVEL_PID=$(cat "$E2E_ROOT/pid")
     kill "$QUORVEL_PID" 2>/dev/null
     e2e_wait_for 10 e2e_gone "$QUORVEL_PID" || kill -KILL "$QUORVEL_PID"
 }
@@ -64,6 +65,7 @@ for ((run = 0; run < startRuns; ++run)); do
 done
 median=$(printf '%s\n' "${starts[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
 echo "exec -> mapped: median ${median} ms of ${startRuns} (${starts[*]})"
+QUORVEL_PID=$(cat "$E2E_ROOT/pid")
 e2e_track "$QUORVEL_PID"
 
 sleep 5 # the launch's deferred work settles
