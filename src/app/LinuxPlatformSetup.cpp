@@ -28,10 +28,11 @@
 #include "platform/WindowShaper.h"
 #include "platform/Workspace.h"
 #include "platform/linux/DesktopWorkspace.h"
-#include "platform/linux/EmptyCalendarStore.h"
+#include "platform/linux/ICalendarStore.h"
 #include "platform/linux/ImageThumbnailer.h"
 #include "platform/linux/PathFileBookmarks.h"
 #include "platform/linux/PortalAccessibilityOptions.h"
+#include "platform/linux/PositioningLocationServices.h"
 #include "platform/linux/PulseAudioHardware.h"
 #include "platform/linux/QProcessLauncher.h"
 #include "platform/linux/QtApplicationShell.h"
@@ -45,7 +46,6 @@
 #include "platform/linux/SysfsDisplayBrightness.h"
 #include "platform/linux/SysfsPowerSources.h"
 #include "platform/linux/SyslogBackend.h"
-#include "platform/linux/UnavailableLocationServices.h"
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11GlobalHotKeys.h"
 #include "platform/linux/X11MediaKeyTap.h"
@@ -84,8 +84,8 @@ void installLinuxPlatform(platform::BackendScope& scope)
     auto* display = scope.install<DisplayBrightness>(std::make_unique<SysfsDisplayBrightness>());
     auto* mediaKeys = scope.install<KeyEventTap>(X11MediaKeyTap::onApplicationConnection(display->hasBacklight() ? X11MediaKeyTap::Keys::soundAndBrightness : X11MediaKeyTap::Keys::sound));
     scope.install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>(*mediaKeys));
-    scope.install<CalendarStore>(std::make_unique<EmptyCalendarStore>());
-    scope.install<LocationServices>(std::make_unique<UnavailableLocationServices>());
+    scope.install<CalendarStore>(std::make_unique<ICalendarStore>(CalendarFolders::forCurrentUser()));
+    scope.install<LocationServices>(std::make_unique<PositioningLocationServices>());
 }
 
 } // namespace quorvel

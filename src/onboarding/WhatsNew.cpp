@@ -28,7 +28,7 @@ QList<WhatsNew::Entry> buildEntries()
              {"speaker.wave.2"_sym, "Switch where sound goes",
               "When more than one output is available, a speaker button appears in the panel header. Pick a device "
               "and everything follows."},
-             {"cup.and.saucer"_sym, "Keep this Mac awake",
+             {"cup.and.saucer"_sym, "Keep this computer awake",
               "One tap in the header holds off display sleep, and another lets go. It releases itself if Quorvel ever "
               "stops running."},
              {"airpods.pro"_sym, "It notices more",
@@ -56,7 +56,7 @@ QList<WhatsNew::Entry> buildEntries()
          "You'll hear about the next one",
          {
              {"arrow.down.circle"_sym, "Quorvel checks for updates",
-              "Once a day, quietly. If something newer exists it shows up in the menu bar and in Settings \u2192 About. "
+              "Once a day, quietly. If something newer exists it shows up in the tray panel and in Settings \u2192 About. "
               "It never interrupts, and you can switch it off."},
              {"hand.raised"_sym, "Nothing about you is sent",
               "The check asks GitHub which release is newest and sends only a version number. Settings \u2192 Access "
@@ -82,14 +82,14 @@ QList<WhatsNew::Entry> buildEntries()
          "Permissions that stay put",
          {
              {"lock.rotation"_sym, "You'll grant permissions one last time",
-              "Every earlier release was signed in a way that made macOS treat each update as a different app, so "
+              "Every earlier release was signed in a way that made the system treat each update as a different app, so "
               "Calendar, Location and Accessibility were forgotten every time you updated. Grant them once after "
               "this update and they'll stick from now on."},
              {"music.note"_sym, "Now Playing works again",
               "Quorvel was testing its media helper with a command that could never succeed, so it disabled itself "
               "even when everything was fine."},
              {"checkmark.shield"_sym, "The Grant buttons actually grant",
-              "Calendar and Location were missing two entitlements needed to request them, and macOS refuses those "
+              "Calendar and Location were missing two entitlements needed to request them, and the system refuses those "
               "requests silently \u2014 no prompt, no error."},
              {"bolt.fill"_sym, "Plugging in says so",
               "Connecting the charger briefly shows a bolt and your charge level in the notch."},

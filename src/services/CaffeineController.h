@@ -19,7 +19,7 @@ class CaffeineController : public QObject {
 
 public:
     // Shown to the user as the reason the display stays on.
-    static inline const QString assertionName = QStringLiteral("Quorvel is keeping this Mac awake");
+    static inline const QString assertionName = QStringLiteral("Quorvel is keeping this computer awake");
 
     // Asks the installed platform::PowerAssertions.
     explicit CaffeineController(QObject* parent = nullptr);

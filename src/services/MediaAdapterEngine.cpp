@@ -3,7 +3,9 @@
 #include "foundation/Background.h"
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
+#include "foundation/ResourceFolder.h"
 #include "platform/Platform.h"
+#include "platform/ProcessLauncherLease.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,7 +112,7 @@ struct MediaAdapterEngine::ProbeOutcome {
 
 MediaAdapterEngine::Locations MediaAdapterEngine::Locations::standard()
 {
-    return {QStringLiteral(QUORVEL_RESOURCE_DIR), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
+    return {resourceFolder(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
 }
 
 QString MediaAdapterEngine::SetupError::errorDescription() const
@@ -126,14 +128,18 @@ QString MediaAdapterEngine::SetupError::errorDescription() const
     return detail;
 }
 
-MediaAdapterEngine::MediaAdapterEngine(QString scriptPath, QString frameworkPath, platform::ProcessLauncher& launcher)
-    : scriptPath_(std::move(scriptPath)), frameworkPath_(std::move(frameworkPath)), launcher_(launcher)
+MediaAdapterEngine::MediaAdapterEngine(QString scriptPath, QString frameworkPath, std::shared_ptr<platform::ProcessLauncherLease> launcher)
+    : scriptPath_(std::move(scriptPath)),
+      frameworkPath_(std::move(frameworkPath)),
+      backgroundLauncher_(std::move(launcher)),
+      launcher_(backgroundLauncher_->launcher())
 {
 }
 
 MediaAdapterEngine::~MediaAdapterEngine() = default;
 
-std::unique_ptr<MediaAdapterEngine> MediaAdapterEngine::create(const Locations& locations, std::optional<SetupError>* error)
+std::unique_ptr<MediaAdapterEngine> MediaAdapterEngine::create(const Locations& locations, std::optional<SetupError>* error,
+                                                              std::shared_ptr<platform::ProcessLauncherLease> launcher)
 {
     if (!QFileInfo(locations.resourcesDir).isDir()) {
         *error = SetupError{SetupError::Kind::noResourceBundle, QString()};
@@ -153,13 +159,16 @@ std::unique_ptr<MediaAdapterEngine> MediaAdapterEngine::create(const Locations& 
     if (!framework)
         return nullptr;
     return std::unique_ptr<MediaAdapterEngine>(
-        new MediaAdapterEngine(*script, *framework, platform::get<platform::ProcessLauncher>()));
+        new MediaAdapterEngine(*script, *framework,
+                               launcher ? std::move(launcher)
+                                        : std::make_shared<platform::ProcessLauncherLease>(platform::get<platform::ProcessLauncher>())));
 }
 
-MediaAdapterEngine::ProbeOutcome MediaAdapterEngine::prepare(const Locations& locations)
+MediaAdapterEngine::ProbeOutcome MediaAdapterEngine::prepare(const Locations& locations,
+                                                             std::shared_ptr<platform::ProcessLauncherLease> launcher)
 {
     std::optional<SetupError> error;
-    std::unique_ptr<MediaAdapterEngine> engine = create(locations, &error);
+    std::unique_ptr<MediaAdapterEngine> engine = create(locations, &error, std::move(launcher));
     if (!engine)
         return {nullptr, QStringLiteral("Now Playing unavailable — adapter setup failed: ") + error->errorDescription()};
     if (const std::optional<QString> failure = engine->selfTestFailure())
@@ -173,8 +182,10 @@ MediaAdapterEngine::ProbeOutcome MediaAdapterEngine::prepare(const Locations& lo
 void MediaAdapterEngine::probe(QObject* context, const Locations& locations,
                                std::function<void(std::unique_ptr<MediaAdapterEngine>)> completion)
 {
+    // Taken on the main thread; a quit during the check withdraws it instead of destroying it under the check.
+    std::shared_ptr<platform::ProcessLauncherLease> launcher = platform::ProcessLauncherLease::onInstalled();
     background::run(
-        QString(), context, [locations] { return prepare(locations); },
+        QString(), context, [locations, launcher] { return prepare(locations, launcher); },
         [completion = std::move(completion)](ProbeOutcome outcome) {
             if (!outcome.engine)
                 log::write(lcMedia, outcome.failure);
@@ -198,7 +209,10 @@ std::optional<QString> MediaAdapterEngine::selfTestFailure() const
     request.program = perl;
     request.arguments = adapterArguments({QStringLiteral("get")});
     request.standardError = platform::ProcessOutput::capture;
-    const platform::ProcessOutcome outcome = launcher_.run(request);
+    const std::optional<platform::ProcessOutcome> ran = backgroundLauncher_->run(request);
+    if (!ran)
+        return QStringLiteral("the program is quitting");
+    const platform::ProcessOutcome& outcome = *ran;
     if (!outcome.launched)
         return QStringLiteral("could not launch /usr/bin/perl: ") + outcome.launchError;
     if (outcome.exitStatus == 0 && !outcome.crashed)
@@ -216,7 +230,7 @@ void MediaAdapterEngine::start()
         return;
     isRunning_ = true;
     // The sweep blocks until pkill exits, so it runs off the main thread; the stream follows it.
-    platform::ProcessLauncher* launcher = &launcher_;
+    std::shared_ptr<platform::ProcessLauncherLease> launcher = backgroundLauncher_;
     background::run(
         QString(), this,
         [launcher, sweep = orphanSweep()] { launcher->run(sweep); },

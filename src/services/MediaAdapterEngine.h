@@ -3,6 +3,7 @@
 #include "foundation/DelayedTask.h"
 #include "platform/ChildProcess.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/ProcessLauncherLease.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -51,9 +52,11 @@ public:
     static void probe(QObject* context, const Locations& locations,
                       std::function<void(std::unique_ptr<MediaAdapterEngine>)> completion);
 
-    // Locates the resources and installs the library. Callable from any thread; the engine then lives
-    // on the calling thread until moved.
-    static std::unique_ptr<MediaAdapterEngine> create(const Locations& locations, std::optional<SetupError>* error);
+    // Locates the resources and installs the library; the engine runs its processes through
+    // `launcher` (null: a lease on the installed one that nothing withdraws). Callable from any thread; the engine then lives on the
+    // calling thread until moved.
+    static std::unique_ptr<MediaAdapterEngine> create(const Locations& locations, std::optional<SetupError>* error,
+                                                      std::shared_ptr<platform::ProcessLauncherLease> launcher = nullptr);
 
     ~MediaAdapterEngine() override;
 
@@ -84,10 +87,10 @@ public:
     std::function<void(const QJsonObject& payload)> onUpdate;
 
 private:
-    MediaAdapterEngine(QString scriptPath, QString frameworkPath, platform::ProcessLauncher& launcher);
+    MediaAdapterEngine(QString scriptPath, QString frameworkPath, std::shared_ptr<platform::ProcessLauncherLease> launcher);
 
     struct ProbeOutcome;
-    static ProbeOutcome prepare(const Locations& locations);
+    static ProbeOutcome prepare(const Locations& locations, std::shared_ptr<platform::ProcessLauncherLease> launcher);
 
     QStringList adapterArguments(const QStringList& rest) const;
     static QStringList streamArguments();
@@ -104,6 +107,8 @@ private:
 
     QString scriptPath_;
     QString frameworkPath_;
+    // Runs off the main thread go through the lease; the main thread's own launches use the launcher.
+    std::shared_ptr<platform::ProcessLauncherLease> backgroundLauncher_;
     platform::ProcessLauncher& launcher_;
     std::unique_ptr<platform::ChildProcess> process_;
     QByteArray stdoutBuffer_;

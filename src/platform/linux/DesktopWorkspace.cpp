@@ -1,12 +1,17 @@
 #include "platform/linux/DesktopWorkspace.h"
 
+#include "foundation/Log.h"
+#include "platform/Platform.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/linux/DesktopEntry.h"
+#include "platform/linux/PrivacySettingsPanes.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QStandardPaths>
 
 namespace quorvel::platform::linux_backend {
 
@@ -23,6 +28,19 @@ QIcon themeIcon(const QString& name, const QString& fallbackName)
 QIcon styleIcon(QAbstractFileIconProvider::IconType type)
 {
     return QFileIconProvider().icon(type);
+}
+
+// The system-preferences URLs the program builds name privacy panes; the desktop's own settings
+// program opens the matching page, where there is one.
+bool openPrivacyPane(const QUrl& url)
+{
+    const auto command = PrivacySettingsPanes::commandFor(url, qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+                                                          [](const QString& name) { return QStandardPaths::findExecutable(name); });
+    if (!command) {
+        log::write(lcApp, QStringLiteral("no settings page for ") + url.query() + QStringLiteral(" on this desktop"));
+        return false;
+    }
+    return get<ProcessLauncher>().launchDetached(command->program, command->arguments);
 }
 
 VolumeNotification notificationFor(const DriveMount& drive)
@@ -47,6 +65,8 @@ MountWatcher& DesktopWorkspace::mounts()
 
 bool DesktopWorkspace::openUrl(const QUrl& url)
 {
+    if (url.scheme() == PrivacySettingsPanes::urlScheme)
+        return openPrivacyPane(url);
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 

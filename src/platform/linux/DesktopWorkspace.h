@@ -5,7 +5,8 @@
 
 namespace quorvel::platform::linux_backend {
 
-// URLs open through QDesktopServices; applications are found by their .desktop files and drawn with
+// URLs open through QDesktopServices, privacy panes through the desktop's settings program (see
+// PrivacySettingsPanes); applications are found by their .desktop files and drawn with
 // the icon theme; file icons come from the MIME database and the icon theme. Drives mounted and
 // unmounted below /media, /run/media and /mnt are reported with their label (or folder name) and their
 // mount point as a file URL.

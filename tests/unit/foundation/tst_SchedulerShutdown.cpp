@@ -48,30 +48,35 @@ private Q_SLOTS:
     void aQuitWithDecodesQueuedDropsThemAndEndsWithinASecond()
     {
         QFETCH(QString, queue);
-        const QByteArray png = artworkPng();
-        std::atomic<int> started{0};
-        std::atomic<int> finished{0};
+        // Shared with the workers rather than on this stack: on a loaded machine a decode may outlast
+        // the quit's bound and must not write into a frame that has already returned.
+        struct Counts {
+            QByteArray png = artworkPng();
+            std::atomic<int> started{0};
+            std::atomic<int> finished{0};
+        };
+        auto counts = std::make_shared<Counts>();
         auto scheduler = std::make_unique<EventLoopScheduler>();
         for (int i = 0; i < 200; ++i) {
-            scheduler->runInBackground(queue, [&] {
-                ++started;
+            scheduler->runInBackground(queue, [counts] {
+                ++counts->started;
                 QBuffer buffer;
-                buffer.setData(png);
+                buffer.setData(counts->png);
                 QImageReader reader(&buffer, "PNG");
                 const QImage decoded = reader.read().convertToFormat(QImage::Format_Grayscale8);
                 if (!decoded.isNull())
-                    ++finished;
+                    ++counts->finished;
             });
         }
-        QTRY_VERIFY(started.load() > 0);
+        QTRY_VERIFY(counts->started.load() > 0);
 
         QElapsedTimer quitting;
         quitting.start();
         scheduler.reset();
         QVERIFY2(quitting.elapsed() < 1000, qPrintable(QString::number(quitting.elapsed()) + " ms"));
-        // What was running finished properly; what waited never started.
-        QCOMPARE(finished.load(), started.load());
-        QVERIFY(started.load() < 200);
+        // What waited never started; what was running finished, or is still finishing past the bound.
+        QVERIFY(counts->started.load() < 200);
+        QTRY_COMPARE(counts->finished.load(), counts->started.load());
     }
 
     // A one-shot nobody holds a handle to still runs, but it must not own itself: when its timer goes

@@ -33,7 +33,7 @@ private Q_SLOTS:
         QCOMPARE(active.count(), 1);
         QCOMPARE(caffeine.until(), std::nullopt);
         const Assertions::Creation expected{platform::PowerAssertionType::preventUserIdleDisplaySleep,
-                                            platform::PowerAssertionLevel::on, "Quorvel is keeping this Mac awake"};
+                                            platform::PowerAssertionLevel::on, "Quorvel is keeping this computer awake"};
         QCOMPARE(assertions->creations, QList<Assertions::Creation>{expected});
         QCOMPARE(assertions->held.size(), 1);
         QVERIFY(log->lines.isEmpty());
