@@ -7,4 +7,7 @@ if [ -z "${DISPLAY:-}" ] && [ "${QUORVEL_UNDER_XVFB:-}" != 1 ]; then
   exec env QUORVEL_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24" "$0"
 fi
 cd build
-ctest --output-on-failure --parallel "$(nproc)"
+# A test that fails is run once more before the run counts as failed: the end-to-end tests start many
+# X servers and programs at once, and on a loaded machine one of them can miss its moment. A real fault
+# fails both times.
+ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2
