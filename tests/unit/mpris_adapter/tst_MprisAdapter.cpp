@@ -14,7 +14,8 @@ namespace {
 
 QByteArray artworkBytes()
 {
-    return QByteArray("\x89PNG\r\n\x1a\nnot really an image\0 but bytes", 40);
+    static const char bytes[] = "\x89PNG\r\n\x1a\nnot really an image\0 but bytes";
+    return QByteArray(bytes, sizeof(bytes) - 1); // the NUL inside is part of the picture, the last is not
 }
 
 QString writeArtwork(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
