@@ -1,24 +1,12 @@
 #include "platform/linux/X11SystemTrayPresence.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
-#include <xcb/xfixes.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace quorvel::platform::linux_backend {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_connection_t* applicationConnection()
 {
@@ -29,69 +17,16 @@ xcb_connection_t* applicationConnection()
 } // namespace
 
 X11SystemTrayPresence::X11SystemTrayPresence()
-    : connection_(applicationConnection())
 {
-    if (!connection_)
+    xcb_connection_t* connection = applicationConnection();
+    if (!connection)
         return;
-    // The tray of the default screen, the one Qt puts its icon into.
-    const char* name = "_NET_SYSTEM_TRAY_S0";
-    XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    if (!atom)
-        return;
-    trayAtom_ = atom->atom;
-    if (!watchSelection())
-        return;
-    XcbReply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, trayAtom_), nullptr));
-    available_ = owner && owner->owner != XCB_NONE;
+    // The tray of the default screen, the one Qt puts its icon into. A tray that cannot be followed
+    // counts as none, so the icon never waits on an answer that would not come.
+    watch_ = std::make_unique<X11SelectionOwnerWatch>(connection, "_NET_SYSTEM_TRAY_S0",
+                                                      [this](bool owned) { Q_EMIT availabilityChanged(owned); });
 }
 
-X11SystemTrayPresence::~X11SystemTrayPresence()
-{
-    if (watching_ && QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-}
-
-bool X11SystemTrayPresence::watchSelection()
-{
-    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_xfixes_id);
-    if (!ext || !ext->present)
-        return false;
-    XcbReply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
-        connection_, xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
-    if (!version)
-        return false;
-    xfixesEventBase_ = ext->first_event;
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-    if (!screens.rem)
-        return false;
-    const uint32_t mask = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
-        | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
-        | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE;
-    xcb_xfixes_select_selection_input(connection_, screens.data->root, trayAtom_, mask);
-    xcb_flush(connection_);
-    QCoreApplication::instance()->installNativeEventFilter(this);
-    watching_ = true;
-    return true;
-}
-
-bool X11SystemTrayPresence::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
-{
-    if (eventType != "xcb_generic_event_t")
-        return false;
-    const auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != xfixesEventBase_ + XCB_XFIXES_SELECTION_NOTIFY)
-        return false;
-    const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
-    if (notify->selection != trayAtom_)
-        return false;
-    const bool now = notify->owner != XCB_NONE;
-    if (now != available_) {
-        available_ = now;
-        Q_EMIT availabilityChanged(now);
-    }
-    return false;
-}
+X11SystemTrayPresence::~X11SystemTrayPresence() = default;
 
 } // namespace quorvel::platform::linux_backend

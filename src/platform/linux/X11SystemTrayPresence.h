@@ -2,33 +2,24 @@
 
 #include "platform/SystemTrayPresence.h"
 
-#include <QAbstractNativeEventFilter>
+#include "platform/linux/X11SelectionOwnerWatch.h"
 
-#include <cstdint>
-
-struct xcb_connection_t;
+#include <memory>
 
 namespace quorvel::platform::linux_backend {
 
 // A tray is there while some client owns the _NET_SYSTEM_TRAY_S<screen> selection; the owner is
 // asked once and then followed through XFixes selection-owner notifications. Without an X11
 // connection or XFixes there is no tray.
-class X11SystemTrayPresence final : public SystemTrayPresence, public QAbstractNativeEventFilter {
+class X11SystemTrayPresence final : public SystemTrayPresence {
 public:
     X11SystemTrayPresence();
     ~X11SystemTrayPresence() override;
 
-    bool isAvailable() const override { return available_; }
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    bool isAvailable() const override { return watch_ && watch_->isFollowed() && watch_->isOwned(); }
 
 private:
-    bool watchSelection();
-
-    xcb_connection_t* connection_ = nullptr;
-    uint32_t trayAtom_ = 0;
-    uint8_t xfixesEventBase_ = 0;
-    bool watching_ = false;
-    bool available_ = false;
+    std::unique_ptr<X11SelectionOwnerWatch> watch_;
 };
 
 } // namespace quorvel::platform::linux_backend

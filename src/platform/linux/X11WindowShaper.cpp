@@ -1,12 +1,10 @@
 #include "platform/linux/X11WindowShaper.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
-#include <xcb/xfixes.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -57,70 +55,18 @@ X11WindowShaper::X11WindowShaper()
     if (!screens.rem)
         return;
     rootWindow_ = screens.data->root;
-    // The compositor of the default screen owns _NET_WM_CM_S<n>.
-    const int screenNumber = 0;
-    compositorAtom_ = internAtom(("_NET_WM_CM_S" + QByteArray::number(screenNumber)).constData());
-    compositor_ = queryCompositor();
-    watchCompositorSelection();
+    // The compositor of the default screen owns _NET_WM_CM_S0.
+    compositor_ = std::make_unique<X11SelectionOwnerWatch>(connection_, "_NET_WM_CM_S0",
+                                                           [this](bool owned) { Q_EMIT compositorChanged(owned); });
 }
 
-X11WindowShaper::~X11WindowShaper()
-{
-    if (watching_ && QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-}
+X11WindowShaper::~X11WindowShaper() = default;
 
 uint32_t X11WindowShaper::internAtom(const char* name) const
 {
     XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
         connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr));
     return atom ? atom->atom : XCB_NONE;
-}
-
-bool X11WindowShaper::queryCompositor() const
-{
-    if (!connection_ || !compositorAtom_)
-        return false;
-    XcbReply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, compositorAtom_), nullptr));
-    return owner && owner->owner != XCB_NONE;
-}
-
-void X11WindowShaper::watchCompositorSelection()
-{
-    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_xfixes_id);
-    if (!ext || !ext->present || !compositorAtom_)
-        return;
-    XcbReply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
-        connection_, xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
-    if (!version)
-        return;
-    xfixesEventBase_ = ext->first_event;
-    const uint32_t mask = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
-        | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
-        | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE;
-    xcb_xfixes_select_selection_input(connection_, rootWindow_, compositorAtom_, mask);
-    xcb_flush(connection_);
-    QCoreApplication::instance()->installNativeEventFilter(this);
-    watching_ = true;
-}
-
-bool X11WindowShaper::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
-{
-    if (eventType != "xcb_generic_event_t")
-        return false;
-    const auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != xfixesEventBase_ + XCB_XFIXES_SELECTION_NOTIFY)
-        return false;
-    const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
-    if (notify->selection != compositorAtom_)
-        return false;
-    const bool now = notify->owner != XCB_NONE;
-    if (now != compositor_) {
-        compositor_ = now;
-        Q_EMIT compositorChanged(now);
-    }
-    return false;
 }
 
 void X11WindowShaper::setInputRegion(QWindow* window, const QRegion& region)
