@@ -85,6 +85,25 @@ qsizetype decodedSize(const QString& base64)
     return (base64.size() + 3) / 4 * 3 - padding;
 }
 
+bool hasColourTable(QImage::Format format)
+{
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8;
+}
+
+bool beyondSideLimit(QSize size)
+{
+    return size.isValid() && std::max(size.width(), size.height()) > NowPlayingManager::maxArtworkSide;
+}
+
+// Qt's smooth scaling leaves a 1-bit picture 1-bit and drops its colour table (it turns into a grey and
+// white checker), so a picture with a colour table is widened to full colour before it is ever scaled
+// smoothly. The reader's allocation limit counts four bytes a pixel whatever the format, so the widened
+// copy stays within it.
+QImage widened(const QImage& image)
+{
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
 QImage readImage(const QByteArray& bytes)
 {
     QBuffer buffer;
@@ -94,9 +113,18 @@ QImage readImage(const QByteArray& bytes)
     reader.setAutoTransform(true);
     reader.setAllocationLimit(NowPlayingManager::artworkAllocationLimitMiB);
     const QSize size = reader.size();
-    if (size.isValid() && std::max(size.width(), size.height()) > NowPlayingManager::maxArtworkSide)
+    // The reader's own scaling goes through the same smooth scaling, so it is left out for these.
+    const bool readerScales = !hasColourTable(reader.imageFormat());
+    if (readerScales && beyondSideLimit(size))
         reader.setScaledSize(size.scaled(NowPlayingManager::maxArtworkSide, NowPlayingManager::maxArtworkSide, Qt::KeepAspectRatio));
-    return reader.read();
+    QImage image = reader.read();
+    if (image.isNull() || !hasColourTable(image.format()))
+        return image;
+    image = widened(image);
+    if (beyondSideLimit(image.size()))
+        image = image.scaled(NowPlayingManager::maxArtworkSide, NowPlayingManager::maxArtworkSide, Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
+    return image;
 }
 
 } // namespace

@@ -471,6 +471,54 @@ private Q_SLOTS:
         QCOMPARE(manager->current().artwork->size(), QSize(NowPlayingManager::maxArtworkSide, NowPlayingManager::maxArtworkSide / 2));
     }
 
+    // A two-colour picture, red left and blue right, stored with a colour table as `format`.
+    void paletteArtworkKeepsItsColoursWhenScaled_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QColor>("left");
+        QTest::addColumn<QSize>("decodedSize");
+        QTest::newRow("1-bit") << int(QImage::Format_Mono) << QSize(64, 64) << QColor(200, 20, 20) << QSize(64, 64);
+        QTest::newRow("1-bit, beyond the side limit")
+            << int(QImage::Format_Mono) << QSize(3000, 1500) << QColor(200, 20, 20) << QSize(1024, 512);
+        QTest::newRow("1-bit with a transparent colour")
+            << int(QImage::Format_Mono) << QSize(64, 64) << QColor(0, 0, 0, 0) << QSize(64, 64);
+        QTest::newRow("8-bit") << int(QImage::Format_Indexed8) << QSize(64, 64) << QColor(200, 20, 20) << QSize(64, 64);
+    }
+    void paletteArtworkKeepsItsColoursWhenScaled()
+    {
+        QFETCH(int, format);
+        QFETCH(QSize, size);
+        QFETCH(QColor, left);
+        QFETCH(QSize, decodedSize);
+        const QColor right(20, 20, 200);
+        QImage source(size, static_cast<QImage::Format>(format));
+        source.setColorTable({left.rgba(), right.rgba()});
+        source.fill(0);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = size.width() / 2; x < size.width(); ++x)
+                source.setPixel(x, y, 1);
+        test::VirtualScheduler clock;
+        auto manager = makeManager();
+
+        manager->apply(withArtwork(pngBase64(source)));
+        clock.drainBackground();
+
+        QVERIFY(manager->current().artwork);
+        const QImage& artwork = *manager->current().artwork;
+        QCOMPARE(artwork.size(), decodedSize);
+        // Scaled as the collapsed strip's thumbnail is.
+        const QImage thumbnail = artwork.scaled(15, 15, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const auto near = [](QColor seen, QColor wanted) {
+            return std::abs(seen.red() - wanted.red()) <= 2 && std::abs(seen.green() - wanted.green()) <= 2
+                && std::abs(seen.blue() - wanted.blue()) <= 2 && std::abs(seen.alpha() - wanted.alpha()) <= 2;
+        };
+        const QColor seenLeft = thumbnail.pixelColor(1, 7);
+        const QColor seenRight = thumbnail.pixelColor(thumbnail.width() - 2, 7);
+        QVERIFY2(left.alpha() == 0 ? seenLeft.alpha() == 0 : near(seenLeft, left), qPrintable(seenLeft.name(QColor::HexArgb)));
+        QVERIFY2(near(seenRight, right), qPrintable(seenRight.name(QColor::HexArgb)));
+    }
+
     void accentLiftsDullColours_data()
     {
         QTest::addColumn<QImage>("image");
