@@ -1,5 +1,8 @@
 #include "app/AuxiliaryWindow.h"
 
+#include "platform/Platform.h"
+#include "platform/Screens.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -21,11 +24,22 @@ AuxiliaryWindow::AuxiliaryWindow(const QString& title, bool minimizable, QWidget
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+// Where the person is working, as the notch is: the screen under the pointer, else the primary one.
+const QScreen* AuxiliaryWindow::screenUnderPointer()
+{
+    if (platform::isInstalled<platform::Screens>()) {
+        const QPoint pointer = platform::get<platform::Screens>().pointerLocation().toPoint();
+        if (const QScreen* screen = QGuiApplication::screenAt(pointer))
+            return screen;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
 void AuxiliaryWindow::present()
 {
     if (!centred_) {
         adjustSize();
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        if (const QScreen* screen = screenUnderPointer()) {
             QRect frame = geometry();
             frame.moveCenter(screen->availableGeometry().center());
             move(frame.topLeft());

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QScreen;
+
 namespace quorvel {
 
 // One of the program's own windows (settings, welcome, release notes): created once, hidden rather than
@@ -26,6 +28,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static const QScreen* screenUnderPointer();
+
     QWidget* content_;
     bool centred_ = false;
     bool wasOnScreen_ = false;
