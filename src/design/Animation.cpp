@@ -12,6 +12,11 @@ Animation Animation::easeInOut(double duration)
     return Animation{Curve::easeInOut, duration, 1, 0};
 }
 
+Animation Animation::easeOut(double duration)
+{
+    return Animation{Curve::easeOut, duration, 1, 0};
+}
+
 Animation Animation::linear(double duration)
 {
     return Animation{Curve::linear, duration, 1, 0};

@@ -6,7 +6,7 @@ namespace quorvel {
 // response and damping fraction and always blend from the current value (no blend duration). The
 // animation evaluator turns these values into frames.
 struct Animation {
-    enum class Curve { spring, easeInOut, linear };
+    enum class Curve { spring, easeInOut, easeOut, linear };
 
     Curve curve = Curve::easeInOut;
     double duration = 0;        // seconds; for a spring, its response
@@ -15,6 +15,7 @@ struct Animation {
 
     static Animation spring(double response, double dampingFraction);
     static Animation easeInOut(double duration);
+    static Animation easeOut(double duration);
     static Animation linear(double duration);
 
     Animation withDelay(double seconds) const;

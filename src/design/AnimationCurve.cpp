@@ -13,8 +13,9 @@ constexpr double kRestFraction = 1e-3;
 // Hard limit so that a nearly undamped spring cannot keep the frame clock running for long.
 constexpr double kMaxSpringResponses = 12;
 
-// The ease-in-out cubic Bézier (0.42, 0, 0.58, 1), solved for y at a given x by Newton's method.
-double easeInOut(double x)
+// A timing curve: the cubic Bézier from (0, 0) to (1, 1) with control points (x1, y1) and (x2, y2),
+// solved for y at a given x by Newton's method.
+double cubicBezier(double x1, double y1, double x2, double y2, double x)
 {
     auto coordinate = [](double a, double b, double t) {
         const double u = 1 - t;
@@ -26,13 +27,27 @@ double easeInOut(double x)
     };
     double t = x;
     for (int i = 0; i < 8; ++i) {
-        const double dx = coordinate(0.42, 0.58, t) - x;
-        const double d = slope(0.42, 0.58, t);
+        const double dx = coordinate(x1, x2, t) - x;
+        const double d = slope(x1, x2, t);
         if (std::abs(dx) < 1e-7 || d == 0)
             break;
         t = std::clamp(t - dx / d, 0.0, 1.0);
     }
-    return coordinate(0.0, 1.0, t);
+    return coordinate(y1, y2, t);
+}
+
+double easedProgress(Animation::Curve curve, double x)
+{
+    switch (curve) {
+    case Animation::Curve::easeInOut:
+        return cubicBezier(0.42, 0, 0.58, 1, x);
+    case Animation::Curve::easeOut:
+        return cubicBezier(0, 0, 0.58, 1, x);
+    case Animation::Curve::linear:
+    case Animation::Curve::spring:
+        break;
+    }
+    return x;
 }
 
 } // namespace
@@ -59,8 +74,7 @@ AnimationCurve::Sample AnimationCurve::easedSample(double t) const
     if (duration <= 0 || t >= duration)
         return {to_, 0, true};
     const double x = t / duration;
-    const double progress = animation_.curve == Animation::Curve::linear ? x : easeInOut(x);
-    return {from_ + (to_ - from_) * progress, 0, false};
+    return {from_ + (to_ - from_) * easedProgress(animation_.curve, x), 0, false};
 }
 
 AnimationCurve::Sample AnimationCurve::springSample(double t) const

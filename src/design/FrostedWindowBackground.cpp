@@ -2,6 +2,7 @@
 
 #include "design/AccentPalette.h"
 #include "design/AccessibilityPreferences.h"
+#include "design/GlassTransition.h"
 #include "platform/Platform.h"
 #include "platform/WindowShaper.h"
 #include "preferences/AppSettings.h"
@@ -11,6 +12,8 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvel {
 
@@ -74,7 +77,7 @@ void FrostedWindowBackground::observe()
 {
     auto repaint = [this] { update(); };
     auto retheme = [this] { applyTheme(); };
-    connect(&settings_, &AppSettings::useGlassChanged, this, repaint);
+    connect(&GlassTransition::of(settings_), &GlassTransition::changed, this, repaint);
     connect(&settings_, &AppSettings::glassIntensityChanged, this, repaint);
     connect(&settings_, &AppSettings::windowThemeChanged, this, retheme);
     connect(&settings_, &AppSettings::accentHexChanged, this, retheme);
@@ -168,18 +171,20 @@ void FrostedWindowBackground::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QColor window = palette().color(QPalette::Window);
-    const Backdrop look = backdrop();
-    if (!look.frosted) {
+    // How frosted: all the way with glass on, part of the way while the glass look changes.
+    const Backdrop frostable = backdrop(true, a11y_.reduceTransparency(), settings_.glassIntensity(), hasCompositor());
+    const double amount = frostable.frosted ? std::clamp(GlassTransition::of(settings_).amount(), 0.0, 1.0) : 0.0;
+    if (amount <= 0) {
         painter.fillRect(rect(), window);
         return;
     }
-    const Frost sheet = frost(look.intensity);
+    const Frost sheet = frost(frostable.intensity);
     QColor tinted = window;
-    tinted.setAlphaF(sheet.opacity);
+    tinted.setAlphaF(float(1 - amount * (1 - sheet.opacity)));
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), tinted);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setOpacity(sheet.grain);
+    painter.setOpacity(sheet.grain * amount);
     painter.drawTiledPixmap(rect(), grainTile());
 }
 

@@ -1,5 +1,6 @@
 #include "design/GlassSurfaces.h"
 
+#include "design/ColorMix.h"
 #include "design/ContinuousCorners.h"
 #include "design/NotchColors.h"
 
@@ -38,25 +39,31 @@ void drawSurface(QPainter& painter, const QPainterPath& outline, const QRectF& r
 }
 } // namespace
 
-SurfaceLook surfaceLook(bool glass, bool interactive, SurfaceInteraction interaction, const QPalette& palette)
+SurfaceLook surfaceLook(double glass, bool interactive, SurfaceInteraction interaction, const QPalette& palette)
 {
-    if (!glass)
-        return {palette.color(QPalette::Window), Qt::transparent, white(kSolidBorderOpacity), 1};
+    const SurfaceLook solid{palette.color(QPalette::Window), Qt::transparent, white(kSolidBorderOpacity), 1};
+    if (glass <= 0)
+        return solid;
     double opacity = isDark(palette) ? 0.08 : 0.42;
     if (interactive && interaction.pressed)
         opacity += kPressLift;
     else if (interactive && interaction.hovered)
         opacity += kHoverLift;
-    return {white(opacity), white(isDark(palette) ? 0.10 : 0.30), white(kGlassBorderOpacity), 1};
+    const SurfaceLook sheet{white(opacity), white(isDark(palette) ? 0.10 : 0.30), white(kGlassBorderOpacity), 1};
+    if (glass >= 1)
+        return sheet;
+    QColor sheen = sheet.sheenTop;
+    sheen.setAlphaF(float(sheen.alphaF() * glass));
+    return {mixed(solid.fill, sheet.fill, glass), sheen, mixed(solid.border, sheet.border, glass), 1};
 }
 
-void panelSurface(QPainter& painter, const QRectF& rect, double cornerRadius, bool glass, const QPalette& palette)
+void panelSurface(QPainter& painter, const QRectF& rect, double cornerRadius, double glass, const QPalette& palette)
 {
     drawSurface(painter, continuousCorners::roundedRect(rect, cornerRadius), rect,
                 surfaceLook(glass, false, {}, palette));
 }
 
-void capsuleSurface(QPainter& painter, const QRectF& rect, bool glass, bool interactive, const QPalette& palette,
+void capsuleSurface(QPainter& painter, const QRectF& rect, double glass, bool interactive, const QPalette& palette,
                     SurfaceInteraction interaction)
 {
     drawSurface(painter, continuousCorners::capsule(rect), rect, surfaceLook(glass, interactive, interaction, palette));

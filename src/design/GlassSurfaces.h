@@ -26,14 +26,15 @@ struct SurfaceLook {
     bool operator==(const SurfaceLook&) const = default;
 };
 
-// The look for a surface on a window with `palette`.
-SurfaceLook surfaceLook(bool glass, bool interactive, SurfaceInteraction interaction, const QPalette& palette);
+// The look for a surface on a window with `palette`. `glass` runs from 0 (solid) to 1 (glass); the
+// values between blend the two, for a surface changing its look (GlassTransition).
+SurfaceLook surfaceLook(double glass, bool interactive, SurfaceInteraction interaction, const QPalette& palette);
 
 // A rounded card of `cornerRadius` with continuous corners, glass or solid.
-void panelSurface(QPainter& painter, const QRectF& rect, double cornerRadius, bool glass, const QPalette& palette);
+void panelSurface(QPainter& painter, const QRectF& rect, double cornerRadius, double glass, const QPalette& palette);
 
 // A capsule, glass (reacting to the pointer when `interactive`) or solid.
-void capsuleSurface(QPainter& painter, const QRectF& rect, bool glass, bool interactive, const QPalette& palette,
+void capsuleSurface(QPainter& painter, const QRectF& rect, double glass, bool interactive, const QPalette& palette,
                     SurfaceInteraction interaction = {});
 
 } // namespace quorvel

@@ -26,7 +26,7 @@ const std::array<Step, 4>& steps()
         {0.0, Phase::approaching, Animation::spring(0.55, 1.0)},
         {0.5, Phase::open, Animation::spring(0.45, 0.73)},
         {1.8, Phase::leaving, Animation::spring(0.45, 1.0)},
-        {2.3, Phase::idle, Animation::easeInOut(0.2)},
+        {2.3, Phase::idle, Animation::easeOut(0.2)},
     }};
     return table;
 }

@@ -1,6 +1,9 @@
 #include "onboarding/ProgressDots.h"
 
 #include "design/AccessibilityPreferences.h"
+#include "design/ColorMix.h"
+#include "design/Motion.h"
+#include "design/Scaled.h"
 #include "settings/SettingsStyle.h"
 
 #include <QPainter>
@@ -18,13 +21,34 @@ ProgressDots::ProgressDots(int count, AccessibilityPreferences& a11y, QWidget* p
     , count_(count)
     , a11y_(a11y)
 {
+    for (int i = 0; i < count_; ++i) {
+        emphasis_.push_back(std::make_unique<AnimatedValue>(i == current_ ? 1 : 0));
+        emphasis_.back()->setOnFrame([this] { update(); });
+    }
     connect(&a11y_, &AccessibilityPreferences::reduceMotionChanged, this, qOverload<>(&QWidget::update));
 }
 
-void ProgressDots::setCurrent(int index)
+void ProgressDots::setCurrent(int index, bool animated)
 {
     current_ = index;
-    update();
+    const Animation change = a11y_.reduceMotion() ? Motion::reduced() : Animation::spring(scaled(0.2), 0.85);
+    for (int i = 0; i < count_; ++i) {
+        const double target = i == current_ ? 1 : 0;
+        if (animated)
+            emphasis_[i]->animateTo(target, change);
+        else
+            emphasis_[i]->jumpTo(target);
+    }
+}
+
+double ProgressDots::emphasis(int index) const
+{
+    return emphasis_.at(index)->value();
+}
+
+double ProgressDots::scale(int index) const
+{
+    return a11y_.reduceMotion() ? 1 : 1 + (kCurrentScale - 1) * emphasis(index);
 }
 
 QSize ProgressDots::sizeHint() const
@@ -40,11 +64,11 @@ void ProgressDots::paintEvent(QPaintEvent*)
     const double width = count_ * kDot + (count_ - 1) * kSpacing;
     double x = (this->width() - width) / 2;
     const double centreY = height() / 2.0;
+    const QColor plain = settingsStyle::withOpacity(settingsStyle::secondary(palette()), 0.35);
+    const QColor tint = settingsStyle::accent(palette());
     for (int i = 0; i < count_; ++i, x += kDot + kSpacing) {
-        const bool current = i == current_;
-        const double size = current && !a11y_.reduceMotion() ? kDot * kCurrentScale : kDot;
-        painter.setBrush(current ? settingsStyle::accent(palette())
-                                 : settingsStyle::withOpacity(settingsStyle::secondary(palette()), 0.35));
+        const double size = kDot * scale(i);
+        painter.setBrush(mixed(plain, tint, emphasis(i)));
         painter.drawEllipse(QPointF(x + kDot / 2, centreY), size / 2, size / 2);
     }
 }

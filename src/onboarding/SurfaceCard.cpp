@@ -1,7 +1,7 @@
 #include "onboarding/SurfaceCard.h"
 
 #include "design/GlassSurfaces.h"
-#include "preferences/AppSettings.h"
+#include "design/GlassTransition.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -10,20 +10,20 @@ namespace quorvel {
 
 SurfaceCard::SurfaceCard(AppSettings& settings, double cornerRadius, QWidget* parent)
     : QWidget(parent)
-    , settings_(settings)
+    , glass_(GlassTransition::of(settings))
     , cornerRadius_(cornerRadius)
     , column_(new QVBoxLayout(this))
 {
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    connect(&settings_, &AppSettings::useGlassChanged, this, qOverload<>(&QWidget::update));
+    connect(&glass_, &GlassTransition::changed, this, qOverload<>(&QWidget::update));
 }
 
 void SurfaceCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    panelSurface(painter, QRectF(rect()), cornerRadius_, settings_.useGlass(), palette());
+    panelSurface(painter, QRectF(rect()), cornerRadius_, glass_.amount(), palette());
 }
 
 } // namespace quorvel

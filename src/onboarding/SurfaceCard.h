@@ -7,9 +7,10 @@ class QVBoxLayout;
 namespace quorvel {
 
 class AppSettings;
+class GlassTransition;
 
-// A rounded card on the shared panel surface, glass or solid as the glass preference says, holding a
-// column of widgets.
+// A rounded card on the shared panel surface, glass or solid as the glass preference says (changing
+// its look along with the other surfaces), holding a column of widgets.
 class SurfaceCard : public QWidget {
     Q_OBJECT
 public:
@@ -21,7 +22,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    AppSettings& settings_;
+    GlassTransition& glass_;
     double cornerRadius_;
     QVBoxLayout* column_;
 };

@@ -1,12 +1,15 @@
 #include "onboarding/WelcomeView.h"
 
 #include "design/AccessibilityPreferences.h"
+#include "design/Motion.h"
+#include "design/Scaled.h"
 #include "design/SymbolName.h"
 #include "onboarding/ApplicationIcon.h"
 #include "onboarding/FeatureRow.h"
 #include "onboarding/NotchGestureDemo.h"
 #include "onboarding/OnboardingPermissions.h"
 #include "onboarding/ProgressDots.h"
+#include "onboarding/StepTransition.h"
 #include "onboarding/SurfaceCard.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Platform.h"
@@ -15,6 +18,7 @@
 #include "settings/Binding.h"
 #include "settings/ButtonStyle.h"
 #include "settings/GlassButton.h"
+#include "settings/GlassSwitch.h"
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsRow.h"
 #include "settings/SettingsStyle.h"
@@ -43,13 +47,13 @@ SettingsText* text(const QString& words, double size, QFont::Weight weight, Sett
     return label;
 }
 
-// A step's column: centred items `spacing` apart, pushed to the top.
+// A column of items `spacing` apart. A step's column ends in a stretch that pushes its items to the
+// top (an aligned layout would give wrapping text only the height of one line).
 QVBoxLayout* stepColumn(QWidget* step, int spacing)
 {
     auto* column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
-    column->setAlignment(Qt::AlignTop);
     return column;
 }
 
@@ -78,27 +82,28 @@ WelcomeView::WelcomeView(Services services, std::function<void()> onDone, QWidge
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    stepArea_ = new QVBoxLayout;
-    stepArea_->setContentsMargins(kStepSide, kStepTop, kStepSide, 0);
-    column->addLayout(stepArea_, 1);
+    transition_ = new StepTransition(QMargins(kStepSide, kStepTop, kStepSide, 0));
+    column->addWidget(transition_, 1);
     column->addWidget(new SettingsDivider);
     column->addWidget(footer());
     content_ = buildStep(step_);
-    stepArea_->addWidget(content_);
-    refreshFooter();
+    transition_->present(content_, StepTransition::Direction::forward, std::nullopt, false);
+    refreshFooter(false);
 }
 
 void WelcomeView::go(Step target)
 {
     goingBack_ = int(target) < int(step_);
+    if (target == step_)
+        return;
     step_ = target;
+    const bool reduceMotion = services_.a11y.reduceMotion();
+    const Animation change = reduceMotion ? Motion::reduced() : Animation::spring(scaled(0.3), 1.0);
     // The step's content is replaced, never kept: a new demonstration, a fresh permission reading.
-    QWidget* arriving = buildStep(step_);
-    stepArea_->replaceWidget(content_, arriving);
-    delete content_;
-    content_ = arriving;
-    content_->show();
-    refreshFooter();
+    content_ = buildStep(step_);
+    transition_->present(content_, goingBack_ ? StepTransition::Direction::back : StepTransition::Direction::forward,
+                         change, reduceMotion);
+    refreshFooter(true);
 }
 
 QWidget* WelcomeView::buildStep(Step step)
@@ -133,6 +138,7 @@ QWidget* WelcomeView::welcomeStep()
     rows->addWidget(new FeatureRow("calendar"_sym, QStringLiteral("Your day"),
                                    QStringLiteral("Next event, local weather and battery, at a glance."), 12, 2));
     column->addWidget(highlights);
+    column->addStretch(1);
     return step;
 }
 
@@ -146,6 +152,7 @@ QWidget* WelcomeView::gestureStep()
                              13));
     column->addWidget(new NotchGestureDemo(1, services_.a11y), 0, Qt::AlignHCenter);
     column->addWidget(text(QStringLiteral("Try it after you finish setting up."), 12, QFont::Normal, SettingsText::Tone::secondary));
+    column->addStretch(1);
     return step;
 }
 
@@ -158,6 +165,7 @@ QWidget* WelcomeView::permissionsStep()
                                             "feature. You can change them any time in Settings."),
                              12.5));
     column->addWidget(new OnboardingPermissions(services_.settings, services_.permissions, services_.trust));
+    column->addStretch(1);
     return step;
 }
 
@@ -180,9 +188,9 @@ QWidget* WelcomeView::finishStep()
     card->column()->addWidget(new SettingsRow(
         QStringLiteral("Liquid Glass"), "square.on.square.dashed"_sym,
         QStringLiteral("Translucent windows. Turn it off if you'd rather have solid panels."),
-        boundSwitch(Binding<bool>::of(&settings, &AppSettings::useGlass, &AppSettings::setUseGlass,
-                                      &AppSettings::useGlassChanged))));
+        glassSwitch(settings, services_.a11y)));
     column->addWidget(card);
+    column->addStretch(1);
     return step;
 }
 
@@ -224,13 +232,13 @@ void WelcomeView::primaryPressed()
     go(Step(int(step_) + 1));
 }
 
-void WelcomeView::refreshFooter()
+void WelcomeView::refreshFooter(bool animated)
 {
     const bool first = step_ == Step::welcome;
     back_->setVisible(!first);
     back_->setEnabled(!first);
     primary_->setText(step_ == Step::finish ? QStringLiteral("Get Started") : QStringLiteral("Continue"));
-    dots_->setCurrent(int(step_));
+    dots_->setCurrent(int(step_), animated);
 }
 
 void WelcomeView::keyPressEvent(QKeyEvent* event)

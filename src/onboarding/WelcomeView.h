@@ -5,7 +5,6 @@
 #include <functional>
 
 class QAbstractButton;
-class QVBoxLayout;
 
 namespace quorvel {
 
@@ -14,6 +13,7 @@ class AppSettings;
 class GlassButton;
 class PermissionRequester;
 class ProgressDots;
+class StepTransition;
 
 namespace platform {
 class AccessibilityTrust;
@@ -21,7 +21,8 @@ class AccessibilityTrust;
 
 // The first run's introduction in four steps, one at a time, over a footer with "Back", the progress
 // dots and the primary button (Return presses it). Each step's content is built when the step is
-// entered, so the demonstration restarts and the permission card reads afresh.
+// entered, so the demonstration restarts and the permission card reads afresh; the old one slides
+// away as the new one slides in.
 class WelcomeView : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +47,7 @@ public:
     QAbstractButton* backButton() const { return back_; }
     GlassButton* primaryButton() const { return primary_; }
     QWidget* content() const { return content_; }
+    StepTransition* stepTransition() const { return transition_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -58,13 +60,13 @@ private:
     QWidget* finishStep();
     QWidget* footer();
     void primaryPressed();
-    void refreshFooter();
+    void refreshFooter(bool animated);
 
     Services services_;
     std::function<void()> onDone_;
     Step step_ = Step::welcome;
     bool goingBack_ = false;
-    QVBoxLayout* stepArea_ = nullptr;
+    StepTransition* transition_ = nullptr;
     QWidget* content_ = nullptr;
     QAbstractButton* back_ = nullptr;
     GlassButton* primary_ = nullptr;

@@ -6,6 +6,7 @@
 #include "design/WindowTheme.h"
 #include "preferences/AppSettings.h"
 #include "settings/AccentPicker.h"
+#include "settings/GlassSwitch.h"
 #include "settings/SegmentedPicker.h"
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsNote.h"
@@ -100,8 +101,7 @@ QWidget* AppearanceTab::accentSection()
 QWidget* AppearanceTab::glassSection()
 {
     auto* section = new SettingsSection(QStringLiteral("Glass"), 2, settings_, a11y_);
-    glassSwitch_ = boundSwitch(
-        Binding<bool>::of(&settings_, &AppSettings::useGlass, &AppSettings::setUseGlass, &AppSettings::useGlassChanged));
+    glassSwitch_ = quorvel::glassSwitch(settings_, a11y_);
     section->add(new SettingsRow(QStringLiteral("Liquid Glass"), "square.on.square.dashed"_sym,
                                  QStringLiteral("Translucent panels that pick up the desktop behind them."), glassSwitch_));
     section->add(new SettingsDivider);
@@ -127,7 +127,7 @@ QWidget* AppearanceTab::glassSection()
 
 bool AppearanceTab::intensityDimmed() const
 {
-    return !intensityPicker_->isEnabled();
+    return intensityRow_->isDimmed();
 }
 
 std::optional<Animation> AppearanceTab::change(bool animated) const
@@ -139,7 +139,7 @@ void AppearanceTab::refreshGlass(bool animated)
 {
     const bool glass = settings_.useGlass();
     intensityPicker_->setEnabled(glass);
-    intensityRow_->setDimmed(!glass);
+    intensityRow_->setDimmed(!glass, change(animated));
     transparency_->setRevealed(a11y_.reduceTransparency(), change(animated));
 }
 

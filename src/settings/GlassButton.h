@@ -7,6 +7,7 @@
 namespace quorvel {
 
 class AppSettings;
+class GlassTransition;
 
 // A small text button in one of the ButtonLook forms, with the shared press effect. Space and
 // Return press it when it has the keyboard focus; its text is its accessible name.
@@ -18,7 +19,7 @@ public:
     ButtonLook look() const { return look_; }
     void setLook(ButtonLook look);
     // Keeps the look in step with the glass preference through `style` (glassButtonStyle or
-    // glassProminentButtonStyle).
+    // glassProminentButtonStyle), cross-fading the two while the surfaces change their look.
     void followGlass(AppSettings& settings, ButtonLook (*style)(bool));
 
     QSize sizeHint() const override;
@@ -30,7 +31,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void paintSurface(QPainter& painter, const QRectF& body, ButtonLook look) const;
+
     ButtonLook look_;
+    GlassTransition* glass_ = nullptr;
+    ButtonLook (*style_)(bool) = nullptr;
     FocusRing focusRing_;
 };
 

@@ -1,6 +1,7 @@
 #include "settings/SettingsSection.h"
 
 #include "design/GlassSurfaces.h"
+#include "design/GlassTransition.h"
 #include "preferences/AppSettings.h"
 #include "settings/SettingsEntrance.h"
 #include "settings/SettingsStyle.h"
@@ -22,20 +23,20 @@ class SettingsCard final : public QWidget {
 public:
     SettingsCard(AppSettings& settings, QWidget* parent)
         : QWidget(parent)
-        , settings_(settings)
+        , glass_(GlassTransition::of(settings))
     {
-        connect(&settings, &AppSettings::useGlassChanged, this, [this] { update(); });
+        connect(&glass_, &GlassTransition::changed, this, [this] { update(); });
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        panelSurface(painter, QRectF(rect()), settingsStyle::cardRadius, settings_.useGlass(), palette());
+        panelSurface(painter, QRectF(rect()), settingsStyle::cardRadius, glass_.amount(), palette());
     }
 
 private:
-    AppSettings& settings_;
+    GlassTransition& glass_;
 };
 
 QFont captionFont()

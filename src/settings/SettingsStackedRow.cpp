@@ -3,13 +3,17 @@
 #include "settings/SettingsRow.h"
 #include "settings/SettingsStyle.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvel {
 
 namespace {
 constexpr int kControlBottom = 11;
+constexpr double kDimmedOpacity = 0.5;
 } // namespace
 
 SettingsStackedRow::SettingsStackedRow(const QString& title, const std::optional<QString>& symbol,
@@ -29,11 +33,35 @@ SettingsStackedRow::SettingsStackedRow(const QString& title, const std::optional
     layout->addLayout(controlLine);
     if (control_->accessibleName().isEmpty())
         control_->setAccessibleName(title);
+    opacity_.setOnFrame([this] { frame(); });
 }
 
-void SettingsStackedRow::setDimmed(bool dimmed)
+void SettingsStackedRow::setDimmed(bool dimmed, const std::optional<Animation>& animation)
 {
-    row_->setDimmed(dimmed);
+    if (dimmed_ == dimmed)
+        return;
+    dimmed_ = dimmed;
+    const double target = dimmed ? kDimmedOpacity : 1;
+    if (animation && isVisible())
+        opacity_.animateTo(target, *animation);
+    else
+        opacity_.jumpTo(target);
+}
+
+void SettingsStackedRow::frame()
+{
+    // Through an effect only while not fully opaque, so the undimmed row costs nothing extra.
+    const double shown = std::clamp(opacity_.value(), 0.0, 1.0);
+    if (shown >= 1) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect;
+        setGraphicsEffect(effect);
+    }
+    effect->setOpacity(shown);
 }
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/AnimatedValue.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -18,12 +20,20 @@ public:
 
     SettingsRow* row() const { return row_; }
     QWidget* control() const { return control_; }
-    // Text at half strength and the control disabled.
-    void setDimmed(bool dimmed);
+    // The whole row, text and control, at half opacity; the change animated when `animation` is
+    // given and the row is on screen. Disabling the control is the caller's.
+    void setDimmed(bool dimmed, const std::optional<Animation>& animation = std::nullopt);
+    bool isDimmed() const { return dimmed_; }
+    // The opacity the row is drawn with now.
+    double opacity() const { return opacity_.value(); }
 
 private:
+    void frame();
+
     SettingsRow* row_;
     QWidget* control_;
+    bool dimmed_ = false;
+    AnimatedValue opacity_{1};
 };
 
 } // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "design/AccessibilityPreferences.h"
 #include "design/GlassSurfaces.h"
+#include "design/GlassTransition.h"
 #include "design/Motion.h"
 #include "design/Scaled.h"
 #include "preferences/AppSettings.h"
@@ -40,7 +41,7 @@ SettingsTabBar::SettingsTabBar(const QList<Entry>& entries, AppSettings& setting
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     pillLeft_.setOnFrame([this] { update(); });
     pillWidth_.setOnFrame([this] { update(); });
-    connect(&settings_, &AppSettings::useGlassChanged, this, [this] { update(); });
+    connect(&GlassTransition::of(settings_), &GlassTransition::changed, this, [this] { update(); });
     if (!buttons_.isEmpty())
         buttons_.first()->setActive(true, false);
 }
@@ -92,7 +93,7 @@ void SettingsTabBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool glass = settings_.useGlass();
+    const double glass = GlassTransition::of(settings_).amount();
     capsuleSurface(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), glass, false, palette());
     const QRectF pill = pillRect();
     if (pill.width() > 0) {

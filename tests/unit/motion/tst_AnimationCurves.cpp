@@ -54,6 +54,25 @@ private Q_SLOTS:
         QVERIFY(qAbs(linear.sample(0.3).value - 0.25) < 1e-9);
     }
 
+    // Ease-out starts at full pace and slows into the end: ahead of the straight line all the way,
+    // never past the target, and on it exactly at the end.
+    void easeOutLeadsAndSettlesWithoutOvershoot()
+    {
+        const AnimationCurve ease(Animation::easeOut(0.2), 10, 20, 0);
+        QCOMPARE(ease.sample(0).value, 10.0);
+        double previous = 10;
+        for (double t = 0.01; t < 0.2; t += 0.01) {
+            const AnimationCurve::Sample s = ease.sample(t);
+            QVERIFY(!s.finished);
+            QVERIFY2(s.value > 10 + 50 * t, qPrintable(QString::number(t)));
+            QVERIFY(s.value > previous && s.value < 20);
+            previous = s.value;
+        }
+        QVERIFY(ease.sample(0.1).value > 16.5); // two thirds of the way at half time
+        QVERIFY(ease.sample(0.2).finished);
+        QCOMPARE(ease.sample(0.2).value, 20.0);
+    }
+
     void delayHoldsTheStartValue()
     {
         const AnimationCurve curve(Animation::spring(0.3, 1.0).withDelay(0.15), 0, 1, 0);

@@ -2,12 +2,43 @@
 #include "preferences/AppSettings.h"
 #include "services/UpdateChecker.h"
 #include "settings/SettingsMenuView.h"
+#include "support/SimulatedNetworkSession.h"
+#include "support/SimulatedWorkspace.h"
 #include "support/TestRegistry.h"
+#include "support/VirtualScheduler.h"
 
 #include <QAbstractButton>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLayout>
 #include <QTest>
 
 using namespace quorvel;
+
+namespace {
+
+platform::NetworkReply release(const char* tag, const char* page)
+{
+    const QJsonObject body{{"tag_name", tag}, {"html_url", page}};
+    return test::SimulatedNetworkSession::ok(QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+// The titles of the command rows in their card's column, top to bottom.
+QStringList commandTitles(const SettingsMenuView& view)
+{
+    QList<QAbstractButton*> rows;
+    for (QAbstractButton* row : view.findChildren<QAbstractButton*>())
+        if (view.command(row->text()) == row)
+            rows.append(row);
+    const auto place = [](QAbstractButton* row) { return row->parentWidget()->layout()->indexOf(row); };
+    std::sort(rows.begin(), rows.end(), [&](QAbstractButton* a, QAbstractButton* b) { return place(a) < place(b); });
+    QStringList titles;
+    for (QAbstractButton* row : rows)
+        titles.append(row->text());
+    return titles;
+}
+
+} // namespace
 
 class SettingsMenuViewTest : public QObject {
     Q_OBJECT
@@ -56,6 +87,45 @@ private Q_SLOTS:
         (*nowPlaying)->click();
         QCOMPARE(AppSettings::shared().showMedia(), !before);
         AppSettings::shared().setShowMedia(before);
+    }
+
+    // The update row shows only once the checker has published a newer version, while the panel is
+    // open, above "Settings…"; it opens that release's page and leaves the panel as it is.
+    void theUpdateRowAppearsOnceAVersionIsPublished()
+    {
+        test::VirtualScheduler clock;
+        const auto& platform = onboardingPlatform();
+        platform.network->pending.clear();
+        UpdateChecker checker(AppSettings::shared(), QUrl("https://api.github.com"), QStringLiteral("1.0.0"));
+        SettingsMenuView view(AppSettings::shared(), checker, [] {}, [] {}, [] {});
+        view.show();
+        const QStringList withoutUpdate{QStringLiteral("Settings\u2026"), QStringLiteral("Reposition"),
+                                        QStringLiteral("Quit Quorvel")};
+        QCOMPARE(commandTitles(view), withoutUpdate);
+
+        checker.checkNow();
+        clock.runUntilIdle();
+        QCOMPARE(platform.network->pending.size(), 1);
+        QCOMPARE(commandTitles(view), withoutUpdate); // a check under way publishes nothing yet
+        platform.network->respondToOldest(release("v1.0.0", "https://github.com/marlith/Quorvel/releases/tag/v1.0.0"));
+        clock.runUntilIdle();
+        QCOMPARE(commandTitles(view), withoutUpdate); // the running version is not an update
+
+        checker.checkNow();
+        clock.runUntilIdle();
+        platform.network->respondToOldest(release("v1.2.0", "https://github.com/marlith/Quorvel/releases/tag/v1.2.0"));
+        clock.runUntilIdle();
+        QCOMPARE(checker.availableVersion(), std::optional<QString>("1.2.0"));
+        QCoreApplication::sendPostedEvents(); // the layout shows a row added to a shown card on its next turn
+        QCOMPARE(commandTitles(view), QStringList{QStringLiteral("Update to 1.2.0")} + withoutUpdate);
+        QAbstractButton* update = view.command(QStringLiteral("Update to 1.2.0"));
+        QVERIFY(update->isVisible());
+
+        platform.workspace->openedUrls.clear();
+        update->click();
+        QCOMPARE(platform.workspace->openedUrls, QList<QUrl>{QUrl("https://github.com/marlith/Quorvel/releases/tag/v1.2.0")});
+        QVERIFY(view.isVisible());
+        QCOMPARE(view.command(QStringLiteral("Update to 1.2.0")), update);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "SettingsPlatform.h"
 
 #include "design/AccessibilityPreferences.h"
+#include "design/GlassTransition.h"
 #include "notch/HotKeyManager.h"
 #include "preferences/AppSettings.h"
 #include "services/PermissionRequester.h"
@@ -295,6 +296,67 @@ private Q_SLOTS:
         QCOMPARE(settings_->glassIntensity(), GlassIntensity::heavy);
         tab.glassSwitch()->click();
         QVERIFY(!tab.intensityDimmed());
+    }
+
+    // The glass switch moves the intensity row to half opacity and every surface to the solid look
+    // over the page's animation; flipped back midway, both turn round from where they are. Under
+    // Reduce Motion the same change is the short reduced ease.
+    void appearanceGlassSwitchAnimatesAndTurnsMidway_data()
+    {
+        QTest::addColumn<bool>("reduceMotion");
+        QTest::newRow("spring") << false;
+        QTest::newRow("reduced") << true;
+    }
+
+    void appearanceGlassSwitchAnimatesAndTurnsMidway()
+    {
+        QFETCH(bool, reduceMotion);
+        test::VirtualScheduler clock;
+        const bool wasReducingMotion = a11y_->reduceMotion();
+        const bool wasReducingTransparency = a11y_->reduceTransparency();
+        platform_->accessibilityOptions->set(reduceMotion, false);
+        settings_->setAnimationSpeed(1.0);
+        // Set from outside, the look jumps: whatever an earlier flip left moving is at rest.
+        settings_->setUseGlass(false);
+        settings_->setUseGlass(true);
+        settings_->setGlassIntensity(GlassIntensity::light);
+        AppearanceTab tab(*settings_, *a11y_);
+        tab.show();
+        run(clock, 1); // past the cards' entrance
+        const GlassTransition& glass = GlassTransition::of(*settings_);
+        QCOMPARE(glass.amount(), 1.0);
+        QCOMPARE(tab.intensityRow()->opacity(), 1.0);
+        QVERIFY(!tab.intensityRow()->graphicsEffect());
+
+        tab.glassSwitch()->click();
+        QCOMPARE(settings_->useGlass(), false);
+        QVERIFY(tab.intensityDimmed());
+        QVERIFY(!tab.intensityPicker()->isEnabled());
+        QCOMPARE(tab.intensityRow()->opacity(), 1.0); // it starts where it was
+        run(clock, 0.1);
+        const double midway = tab.intensityRow()->opacity();
+        QVERIFY2(midway > 0.5 && midway < 1, qPrintable(QString::number(midway)));
+        QVERIFY(glass.isChanging());
+        QVERIFY(glass.amount() > 0 && glass.amount() < 1);
+        QVERIFY(qAbs((1 - midway) / 0.5 - (1 - glass.amount())) < 1e-9); // the row and the surfaces move together
+        QVERIFY(tab.intensityRow()->graphicsEffect());
+
+        tab.glassSwitch()->click();
+        QCOMPARE(settings_->useGlass(), true);
+        QVERIFY(!tab.intensityDimmed());
+        QVERIFY(tab.intensityPicker()->isEnabled());
+        // No jump: it carries on from where it was (less than a frame further), not from either end.
+        QVERIFY2(qAbs(tab.intensityRow()->opacity() - midway) < 0.05, qPrintable(QString::number(tab.intensityRow()->opacity())));
+        run(clock, 0.2 + 1.0 / 60);
+        // The reduced ease is over after its 0.2 s; the spring is still settling.
+        QCOMPARE(glass.isChanging(), !reduceMotion);
+        run(clock, 2);
+        QCOMPARE(tab.intensityRow()->opacity(), 1.0);
+        QVERIFY(!tab.intensityRow()->graphicsEffect());
+        QCOMPARE(glass.amount(), 1.0);
+        QVERIFY(!glass.isChanging());
+        QCOMPARE(settings_->glassIntensity(), GlassIntensity::light);
+        platform_->accessibilityOptions->set(wasReducingMotion, wasReducingTransparency);
     }
 
     // Choosing a layout writes it, changes the description and, a turn later, snaps the width.
