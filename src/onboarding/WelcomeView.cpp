@@ -210,6 +210,7 @@ QWidget* WelcomeView::footer()
         go(step_ == Step::welcome ? Step::welcome : Step(int(step_) - 1));
     });
     back_ = back;
+    tintBack();
     row->addWidget(back_);
     row->addStretch(1);
     dots_ = new ProgressDots(kStepCount, services_.a11y);
@@ -239,6 +240,21 @@ void WelcomeView::refreshFooter(bool animated)
     back_->setEnabled(!first);
     primary_->setText(step_ == Step::finish ? QStringLiteral("Get Started") : QStringLiteral("Continue"));
     dots_->setCurrent(int(step_), animated);
+}
+
+// "Back" is text in the secondary colour of whichever theme the window has.
+void WelcomeView::tintBack()
+{
+    QPalette colours = back_->palette();
+    colours.setColor(QPalette::ButtonText, settingsStyle::secondary(palette()));
+    back_->setPalette(colours);
+}
+
+void WelcomeView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange && back_)
+        tintBack();
+    QWidget::changeEvent(event);
 }
 
 void WelcomeView::keyPressEvent(QKeyEvent* event)

@@ -51,6 +51,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* buildStep(Step step);
@@ -61,6 +62,7 @@ private:
     QWidget* footer();
     void primaryPressed();
     void refreshFooter(bool animated);
+    void tintBack();
 
     Services services_;
     std::function<void()> onDone_;

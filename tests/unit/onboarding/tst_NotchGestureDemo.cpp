@@ -1,4 +1,5 @@
 #include "design/AccessibilityPreferences.h"
+#include "design/AnimationCurve.h"
 #include "design/AnimationTicker.h"
 #include "onboarding/NotchGestureDemo.h"
 #include "support/SimulatedAccessibilityOptions.h"
@@ -69,6 +70,25 @@ private Q_SLOTS:
         QCOMPARE(demo.pointerOpacity(), 1.0);
         clock.advance(1.8);
         QCOMPARE(demo.pointerOpacity(), 0.0);
+    }
+
+    // The cycle's last step fades the pointer out over 0.2 s, fast at first and slowing into the end.
+    void theLastStepFadesThePointerOutEasingOut()
+    {
+        AnimationTicker::shared().setInstantAnimations(false);
+        test::VirtualScheduler clock;
+        AccessibilityPreferences a11y(options_);
+        NotchGestureDemo demo(1, a11y);
+        demo.show();
+        clock.advance(2.3 - 1e-4);
+        QCOMPARE(demo.pointerOpacity(), 1.0);
+        clock.advance(0.1 + 2e-4); // the frame 0.1 s into the fade included
+        const double expected = AnimationCurve(Animation::easeOut(0.2), 1, 0, 0).sample(0.1).value;
+        QVERIFY2(qAbs(demo.pointerOpacity() - expected) < 1e-6, qPrintable(QString::number(demo.pointerOpacity())));
+        QVERIFY(demo.pointerOpacity() < 0.4); // past halfway at half time
+        clock.advance(0.1);
+        QCOMPARE(demo.pointerOpacity(), 0.0);
+        QCOMPARE(demo.phase(), Phase::idle);
     }
 
     void appearingTwiceStartsOneTimerAndDisappearingDropsThePendingSteps()

@@ -1,4 +1,7 @@
 #include "OnboardingPlatform.h"
+#include "design/AnimationTicker.h"
+#include "design/GlassTransition.h"
+#include "onboarding/SurfaceCard.h"
 #include "preferences/AppSettings.h"
 #include "services/UpdateChecker.h"
 #include "settings/SettingsMenuView.h"
@@ -87,6 +90,44 @@ private Q_SLOTS:
         (*nowPlaying)->click();
         QCOMPARE(AppSettings::shared().showMedia(), !before);
         AppSettings::shared().setShowMedia(before);
+    }
+
+    // The glass switch flipped in the settings window while the panel is open: both cards go from
+    // the glass sheet to the solid window colour over the animation, not at the end of it.
+    void cardsTurnSolidWhileTheGlassSwitchMoves()
+    {
+        AnimationTicker::shared().setInstantAnimations(false);
+        test::VirtualScheduler clock;
+        AppSettings& settings = AppSettings::shared();
+        settings.setUseGlass(false);
+        settings.setUseGlass(true);
+        SettingsMenuView view(settings, UpdateChecker::shared(), [] {}, [] {}, [] {});
+        view.show();
+        const auto cards = view.findChildren<SurfaceCard*>();
+        QCOMPARE(cards.size(), 2);
+        // Inside each card's padding, clear of its rows.
+        const auto sheets = [&] {
+            const QImage picture = view.grab().toImage();
+            QList<QColor> colours;
+            for (SurfaceCard* card : cards)
+                colours.append(picture.pixelColor(card->mapTo(&view, QPoint(5, card->height() / 2))));
+            return colours;
+        };
+        const QColor solid = view.palette().color(QPalette::Window);
+        const QList<QColor> glass = sheets();
+        for (const QColor& sheet : glass)
+            QVERIFY2(sheet != solid, qPrintable(sheet.name()));
+
+        GlassTransition::of(settings).setUseGlass(false, Animation::spring(0.3, 1.0));
+        clock.advance(0.05);
+        for (const QColor& sheet : sheets()) {
+            QVERIFY2(sheet != solid && !glass.contains(sheet), qPrintable(sheet.name()));
+            QVERIFY(sheet.lightness() < glass.first().lightness() && sheet.lightness() > solid.lightness());
+        }
+        clock.advance(2);
+        for (const QColor& sheet : sheets())
+            QCOMPARE(sheet, solid);
+        settings.setUseGlass(true);
     }
 
     // The update row shows only once the checker has published a newer version, while the panel is
