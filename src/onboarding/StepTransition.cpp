@@ -2,6 +2,7 @@
 
 #include "design/AnimatedValue.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>
 
@@ -42,8 +43,10 @@ public:
 
     void leave(std::optional<double> toShift, const Animation& animation)
     {
-        // A step on its way out takes no clicks; the arriving one sits above it.
+        // A step on its way out takes no clicks and no keys; the arriving one sits above it.
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (isAncestorOf(QApplication::focusWidget()))
+            parentWidget()->setFocus(Qt::OtherFocusReason);
         if (toShift)
             shift_.animateTo(*toShift, animation);
         opacity_.animateTo(0, animation);

@@ -24,6 +24,7 @@
 #include "support/VirtualScheduler.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QTest>
 
 using namespace quorvel;
@@ -199,6 +200,32 @@ private Q_SLOTS:
         QCOMPARE(stage->leavingCount(), 1);
         QVERIFY2(qAbs(left->offset - leavingOffset) < 0.01, qPrintable(QString::number(left->offset)));
         QVERIFY2(qAbs(left->opacity - leavingOpacity) < 1e-3, qPrintable(QString::number(left->opacity)));
+    }
+
+    // Keys go to the window, not to a control of a step on its way out (Space would flip a switch
+    // the user no longer sees).
+    void theLeavingStepGivesUpTheKeyboard()
+    {
+        test::VirtualScheduler clock;
+        options_.set(false, false);
+        AccessibilityPreferences a11y(options_);
+        WelcomeView view(services(a11y), [] {});
+        view.show();
+        QApplication::setActiveWindow(&view);
+        view.go(Step::finish);
+        auto* toggle = view.content()->findChild<SettingsSwitch*>();
+        QVERIFY(toggle);
+        toggle->setFocus(Qt::TabFocusReason);
+        QVERIFY(toggle->hasFocus());
+        PlayedAnimations played;
+        view.backButton()->click();
+        QVERIFY(!toggle->hasFocus());
+        QVERIFY(QApplication::focusWidget());
+        const bool launchAtLogin = AppSettings::shared().launchAtLogin();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(AppSettings::shared().launchAtLogin(), launchAtLogin);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // still the default action
+        QCOMPARE(view.step(), Step::finish);
     }
 
     // A second change while the first plays: the step that was arriving turns away from where it is,
