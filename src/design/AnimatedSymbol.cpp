@@ -1,5 +1,6 @@
 #include "design/AnimatedSymbol.h"
 
+#include "design/AnimationTicker.h"
 #include "design/SymbolPainter.h"
 
 #include <QPainter>
@@ -36,12 +37,13 @@ AnimatedSymbol::AnimatedSymbol(QString name)
     , replace_(1)
     , bounce_(1)
 {
+    bounce_.setOnFrame([this] { bounceStepped(); });
 }
 
 void AnimatedSymbol::setOnFrame(std::function<void()> onFrame)
 {
     replace_.setOnFrame(onFrame);
-    bounce_.setOnFrame(std::move(onFrame));
+    onFrame_ = std::move(onFrame);
 }
 
 void AnimatedSymbol::setName(const QString& name)
@@ -61,10 +63,35 @@ void AnimatedSymbol::replaceWith(const QString& name)
     replace_.animateTo(1, kReplace);
 }
 
-void AnimatedSymbol::bounce()
+void AnimatedSymbol::bounce(int times)
 {
+    bouncesLeft_ = times;
+    dip();
+}
+
+void AnimatedSymbol::dip()
+{
+    if (bouncesLeft_ <= 0)
+        return;
+    --bouncesLeft_;
+    dippedAt_ = AnimationTicker::shared().now();
+    dipping_ = true;
     bounce_.jumpTo(bounceDip);
     bounce_.animateTo(1, kBounce);
+    dipping_ = false;
+    if (!bounce_.isAnimating())
+        bouncesLeft_ = 0; // instant animations: already at rest, nothing to repeat
+}
+
+void AnimatedSymbol::bounceStepped()
+{
+    if (onFrame_)
+        onFrame_();
+    if (dipping_)
+        return;
+    // The next dip rides on the frames of the current bounce, so no timer of its own is needed.
+    if (bouncesLeft_ > 0 && (!bounce_.isAnimating() || AnimationTicker::shared().now() - dippedAt_ >= bouncePeriod))
+        dip();
 }
 
 void AnimatedSymbol::paint(QPainter& painter, const QRectF& box, const QColor& color) const

@@ -70,10 +70,11 @@ void NumericText::setText(const QString& text)
     progress_.jumpTo(1);
 }
 
-void NumericText::rollTo(const QString& text, const Animation& animation)
+void NumericText::rollTo(const QString& text, const Animation& animation, Direction direction)
 {
     if (text == text_)
         return;
+    direction_ = direction;
     previous_ = text_;
     text_ = text;
     progress_.jumpTo(0);
@@ -98,7 +99,8 @@ void NumericText::paint(QPainter& painter, const QRectF& rect, Qt::Alignment ali
     if (t >= 1 || previous_ == text_) {
         drawLine(painter, text_, text_, newLeft, baseline, font, 0, 1, true);
     } else {
-        const double travel = lineHeight(font) * kTravel;
+        const double up = direction_ == Direction::countingUp ? 1 : -1;
+        const double travel = up * lineHeight(font) * kTravel;
         const double oldLeft = leftFor(rect, tabularDigits::width(font, previous_), alignment);
         drawLine(painter, previous_, text_, oldLeft, baseline, font, -travel * t, 1 - t, false);
         drawLine(painter, text_, previous_, newLeft, baseline, font, travel * (1 - t), t, true);

@@ -14,10 +14,13 @@ class QPainter;
 namespace quorvel {
 
 // A number drawn in tabular digits that rolls when it changes: the characters that differ from the
-// previous text (compared from the right, where numbers change) slide up and out while the new ones
-// rise in from below, fading as they go, as a counter counting up does. Unchanged characters stay put.
+// previous text (compared from the right, where numbers change) slide out while the new ones slide
+// in, fading as they go, each within its own cell. Counting up, the old ones leave upwards and the new
+// rise from below; counting down, the other way round. Unchanged characters stay put.
 class NumericText {
 public:
+    enum class Direction { countingUp, countingDown };
+
     NumericText();
 
     // Called on every animation frame.
@@ -26,10 +29,15 @@ public:
     // Shows `text` at once, without a roll (the first value, or a change that should not animate).
     void setText(const QString& text);
     // Rolls from the current text to `text` with `animation`; the same text changes nothing.
-    void rollTo(const QString& text, const Animation& animation);
+    void rollTo(const QString& text, const Animation& animation, Direction direction = Direction::countingUp);
 
     const QString& text() const { return text_; }
+    // The text being rolled away from (the current text once a roll is over).
+    const QString& previousText() const { return previous_; }
+    Direction direction() const { return direction_; }
     bool isRolling() const { return progress_.isAnimating(); }
+    // How far the roll has come, 0 ... 1 (1 at rest).
+    double rollProgress() const { return progress_.value(); }
 
     // The width `font` needs for the current text.
     double width(const QFont& font) const;
@@ -40,6 +48,7 @@ public:
 private:
     QString text_;
     QString previous_;
+    Direction direction_ = Direction::countingUp;
     AnimatedValue progress_;
 };
 

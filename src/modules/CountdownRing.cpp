@@ -3,10 +3,9 @@
 #include "design/AccessibilityPreferences.h"
 #include "design/NotchColors.h"
 #include "design/NotchFont.h"
-#include "design/TabularDigits.h"
+#include "design/Scaled.h"
 #include "services/CountdownState.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -17,6 +16,7 @@ namespace quorvel {
 namespace {
 constexpr double kProgressSeconds = 0.25;
 constexpr double kPulseSeconds = 0.5;
+constexpr double kClockResponse = 0.18;
 const QColor kOrange(0xFF, 0x95, 0x00);
 
 double wholeSecondsLeft(double remaining)
@@ -34,6 +34,7 @@ CountdownRing::CountdownRing(double size, const QColor& accent, QWidget* parent)
 {
     shownProgress_.setOnFrame([this] { update(); });
     pulse_.setOnFrame([this] { update(); });
+    clock_.setOnFrame([this] { update(); });
     const int side = qCeil(size * pulseScale);
     setFixedSize(side, side);
 }
@@ -74,6 +75,11 @@ void CountdownRing::setState(double progress, double remaining, bool paused)
         shownProgress_.animateTo(progress, Animation::linear(kProgressSeconds));
     const bool reduceMotion = AccessibilityPreferences::shared().reduceMotion();
     const double pulse = pulseFactor(remaining, paused, reduceMotion);
+    const QString clock = CountdownState::clock(remaining);
+    if (first)
+        clock_.setText(clock);
+    else if (secondChanged)
+        clock_.rollTo(clock, Animation::spring(scaled(kClockResponse), 1.0), NumericText::Direction::countingDown);
     if (reduceMotion || first)
         pulse_.jumpTo(pulse);
     else if (secondChanged || pulse != pulse_.target())
@@ -101,12 +107,9 @@ void CountdownRing::paintEvent(QPaintEvent*)
         painter.drawArc(circle, 90 * 16, -qRound(shown * 360 * 16));
     }
 
-    // Digits in cells of one width, so the clock does not jitter as it counts down.
     const QFont font = notchFont(clockFontSize(size_), QFont::DemiBold);
-    const QString clock = CountdownState::clock(remaining_);
-    const QFontMetricsF metrics(font);
-    const QPointF origin(-tabularDigits::width(font, clock) / 2, (metrics.ascent() - metrics.descent()) / 2);
-    tabularDigits::draw(painter, origin, font, clock, white(paused_ ? 0.5 : 0.95));
+    clock_.paint(painter, QRectF(-size_ / 2, -size_ / 2, size_, size_), Qt::AlignHCenter, font,
+                 white(paused_ ? 0.5 : 0.95));
 }
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/AnimatedValue.h"
+#include "design/NumericText.h"
 
 #include <QColor>
 #include <QWidget>
@@ -8,7 +9,8 @@
 namespace quorvel {
 
 // The running countdown's ring: a faint track, the progress arc from the top clockwise, and the time
-// left in the middle. In the last ten seconds the arc turns orange and the ring swells once a second.
+// left in the middle, its digits rolling down as each second goes. In the last ten seconds the arc
+// turns orange and the ring swells once a second.
 class CountdownRing : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +26,7 @@ public:
     bool isPaused() const { return paused_; }
     double ringSize() const { return size_; }
     double currentPulse() const { return pulse_.value(); }
+    const NumericText& clockText() const { return clock_; }
 
     static double lineWidth(double size);
     // The arc stays hidden until it is longer than its own round caps.
@@ -44,6 +47,7 @@ private:
     bool hasState_ = false;
     AnimatedValue shownProgress_;
     AnimatedValue pulse_;
+    NumericText clock_;
 };
 
 } // namespace quorvel

@@ -1,16 +1,19 @@
 #include "modules/TimerView.h"
 
 #include "design/AccentPalette.h"
+#include "design/ContentCrossfade.h"
 #include "design/NotchColors.h"
+#include "design/Scaled.h"
 #include "design/SymbolName.h"
+#include "foundation/MainQueue.h"
 #include "foundation/Scheduler.h"
 #include "modules/CountdownRing.h"
 #include "modules/ModuleHeader.h"
 #include "modules/ModuleLabel.h"
 #include "design/NotchFont.h"
 #include "modules/PresetChip.h"
-#include "modules/ModuleSymbol.h"
 #include "modules/TimerCancelButton.h"
+#include "modules/TimerBell.h"
 #include "modules/TimerControl.h"
 #include "preferences/AppSettings.h"
 #include "services/TimerModel.h"
@@ -18,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -25,7 +29,7 @@ namespace quorvel {
 namespace {
 constexpr int kSpacing = 8;
 constexpr int kCompactPresets = 4;
-const QColor kOrange(0xFF, 0x95, 0x00);
+constexpr double kFaceResponse = 0.3;
 } // namespace
 
 TimerView::TimerView(TimerModel& timer, bool compact, bool showsHeader, AppSettings& settings, QWidget* parent)
@@ -34,6 +38,7 @@ TimerView::TimerView(TimerModel& timer, bool compact, bool showsHeader, AppSetti
     , compact_(compact)
     , settings_(settings)
     , layout_(new QVBoxLayout(this))
+    , faceChange_(new ContentCrossfade(this))
 {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(kSpacing);
@@ -45,9 +50,9 @@ TimerView::TimerView(TimerModel& timer, bool compact, bool showsHeader, AppSetti
     }
     connect(&timer, &TimerModel::stateChanged, this, [this] { modelChanged(); });
     connect(&timer, &TimerModel::finishedAtChanged, this, [this] { modelChanged(); });
-    connect(&settings, &AppSettings::accentHexChanged, this, [this] { buildFace(); });
+    connect(&settings, &AppSettings::accentHexChanged, this, [this] { buildFace(false); });
     face_ = face(timer.finishedAt(), timer.state());
-    buildFace();
+    buildFace(false);
 }
 
 TimerView::Face TimerView::face(const std::optional<QDateTime>& finishedAt, const CountdownState& state)
@@ -86,22 +91,37 @@ void TimerView::modelChanged()
         return;
     if (cancelButton_)
         cancelButton_->setVisible(!timer_->state().isIdle());
-    const Face next = face(timer_->finishedAt(), timer_->state());
-    if (next != face_) {
-        face_ = next;
-        buildFace();
+    if (face(timer_->finishedAt(), timer_->state()) != face_) {
+        // The model moves its state and its finish mark one after the other; the face is chosen once
+        // both have landed, so a countdown running out never shows the chips in between.
+        if (!faceChangePending_) {
+            faceChangePending_ = true;
+            mainQueue::async(this, [this] { changeFace(); });
+        }
     } else if (face_ == Face::running) {
         refreshRunningFace();
     }
 }
 
-void TimerView::buildFace()
+void TimerView::changeFace()
+{
+    faceChangePending_ = false;
+    if (!timer_)
+        return;
+    const Face next = face(timer_->finishedAt(), timer_->state());
+    if (next == face_)
+        return;
+    face_ = next;
+    buildFace(true);
+}
+
+void TimerView::buildFace(bool animated)
 {
     redraw_.stop();
     ring_ = nullptr;
     playPause_ = nullptr;
     status_ = nullptr;
-    delete faceWidget_;
+    QWidget* old = faceWidget_;
     switch (face_) {
     case Face::idle:
         faceWidget_ = buildIdleFace();
@@ -113,7 +133,20 @@ void TimerView::buildFace()
         faceWidget_ = buildFinishedFace();
         break;
     }
-    layout_->addWidget(faceWidget_, 1);
+    if (old) {
+        layout_->replaceWidget(old, faceWidget_);
+        // Laid out now, so the new face fades in where it will stay.
+        layout_->activate();
+    } else {
+        layout_->addWidget(faceWidget_, 1);
+    }
+    faceWidget_->show();
+    // The face changes keep their spring under Reduce Motion.
+    if (animated)
+        faceChange_->swap(old, faceWidget_, Animation::spring(scaled(kFaceResponse), 1.0));
+    else
+        faceChange_->finish();
+    delete old;
     if (cancelButton_ && timer_)
         cancelButton_->setVisible(!timer_->state().isIdle());
     if (face_ == Face::running) {
@@ -197,7 +230,7 @@ QWidget* TimerView::buildFinishedFace()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kSpacing);
     column->addStretch(1);
-    column->addWidget(new ModuleSymbol("bell.fill"_sym, bellSize(compact_), kOrange, face), 0, Qt::AlignHCenter);
+    column->addWidget(new TimerBell(bellSize(compact_), face), 0, Qt::AlignHCenter);
     column->addWidget(moduleLabel(QStringLiteral("Time's up"), notchFont(12, QFont::DemiBold), white(1), face), 0,
                       Qt::AlignHCenter);
     auto* row = new QHBoxLayout;
@@ -210,6 +243,14 @@ QWidget* TimerView::buildFinishedFace()
     column->addLayout(row);
     column->addStretch(1);
     return face;
+}
+
+void TimerView::paintEvent(QPaintEvent*)
+{
+    if (!faceChange_->isRunning())
+        return;
+    QPainter painter(this);
+    faceChange_->paintLeaving(painter);
 }
 
 void TimerView::refreshRunningFace()

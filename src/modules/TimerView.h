@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace quorvel {
 
 class AppSettings;
+class ContentCrossfade;
 class CountdownRing;
 class ModuleHeader;
 class TimerCancelButton;
@@ -25,6 +26,7 @@ class TimerModel;
 // The countdown pane: preset chips while idle, the ring with pause/resume and "Add a minute" while a
 // countdown runs or is paused, and "Time's up" with "Again" and "Done" once it ran out. It only calls
 // the model; its one schedule redraws the running face four times a second while that face is shown.
+// The faces crossfade into each other as the countdown starts, ends and is acknowledged.
 class TimerView : public QWidget {
     Q_OBJECT
 public:
@@ -52,10 +54,16 @@ public:
     CountdownRing* ring() const { return ring_; }
     TimerControl* playPauseControl() const { return playPause_; }
     QString shownStatus() const;
+    const ContentCrossfade& faceChange() const { return *faceChange_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void modelChanged();
-    void buildFace();
+    void changeFace();
+    // Replaces the face; with `animated`, the old one fades out while the new one fades in.
+    void buildFace(bool animated);
     QWidget* buildIdleFace();
     QWidget* buildRunningFace();
     QWidget* buildFinishedFace();
@@ -70,11 +78,13 @@ private:
     ModuleHeader* header_ = nullptr;
     TimerCancelButton* cancelButton_ = nullptr;
     Face face_ = Face::idle;
+    bool faceChangePending_ = false;
     QWidget* faceWidget_ = nullptr;
     CountdownRing* ring_ = nullptr;
     TimerControl* playPause_ = nullptr;
     QLabel* status_ = nullptr;
     RepeatingTimer redraw_;
+    ContentCrossfade* faceChange_;
 };
 
 } // namespace quorvel
