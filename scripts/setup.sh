@@ -16,6 +16,9 @@ packages=(
   # tests
   xvfb xauth xdotool x11-utils x11-xserver-utils trayer xcompmgr imagemagick xclip valgrind desktop-file-utils
   pulseaudio pulseaudio-utils python3-dbus python3-gi
+  # Wayland tests (tests/e2e/wayland_lib.sh): headless sway and KWin with XWayland, their input tool,
+  # a native client, screenshots; KWin adds about 70 s to a fresh install
+  sway xwayland kwin-wayland wev wtype grim libwayland-dev libwayland-bin plasma-wayland-protocols
   # sanitizer build and fuzz targets (scripts/check-sanitizers.sh, scripts/fuzz-smoke.sh)
   clang libclang-rt-14-dev
 )

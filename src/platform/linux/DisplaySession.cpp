@@ -1,0 +1,116 @@
+#include "platform/linux/DisplaySession.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+namespace quorvel::platform::linux_backend {
+
+namespace {
+
+using Compositor = DisplaySession::Compositor;
+using Server = DisplaySession::Server;
+
+// XDG_CURRENT_DESKTOP is a colon-separated list ("ubuntu:GNOME"); its case varies between desktops.
+Compositor compositorOfDesktop(const QString& desktops)
+{
+    for (const QString& name : desktops.toLower().split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (name == u"kde")
+            return Compositor::KWin;
+        if (name == u"gnome" || name == u"gnome-classic" || name == u"gnome-flashback")
+            return Compositor::Mutter;
+        if (name == u"sway" || name == u"river" || name == u"wayfire" || name == u"labwc" || name == u"hyprland")
+            return Compositor::Wlroots;
+        if (name == u"weston")
+            return Compositor::Weston;
+    }
+    return Compositor::None;
+}
+
+Compositor compositorOf(const QProcessEnvironment& environment)
+{
+    // sway sets its socket for every client it starts, whatever the session files say.
+    if (!environment.value(QStringLiteral("SWAYSOCK")).isEmpty())
+        return Compositor::Wlroots;
+    const Compositor fromDesktop = compositorOfDesktop(environment.value(QStringLiteral("XDG_CURRENT_DESKTOP")));
+    if (fromDesktop != Compositor::None)
+        return fromDesktop;
+    if (environment.value(QStringLiteral("KDE_FULL_SESSION")) == u"true")
+        return Compositor::KWin;
+    return Compositor::None;
+}
+
+bool isWaylandSession(const QProcessEnvironment& environment)
+{
+    return !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
+        || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == u"wayland";
+}
+
+Server serverOf(const QProcessEnvironment& environment, const QString& qtPlatform)
+{
+    if (qtPlatform.startsWith(u"wayland"))
+        return Server::Wayland;
+    if (qtPlatform != u"xcb")
+        return Server::Other;
+    return isWaylandSession(environment) ? Server::XWayland : Server::X11;
+}
+
+QString compositorName(Compositor compositor)
+{
+    switch (compositor) {
+    case Compositor::Wlroots:
+        return QStringLiteral("sway or another wlroots compositor");
+    case Compositor::KWin:
+        return QStringLiteral("KWin");
+    case Compositor::Mutter:
+        return QStringLiteral("Mutter");
+    case Compositor::Weston:
+        return QStringLiteral("Weston");
+    case Compositor::None:
+        break;
+    }
+    return QStringLiteral("an unknown compositor");
+}
+
+} // namespace
+
+DisplaySession DisplaySession::detect(const QProcessEnvironment& environment, const QString& qtPlatform)
+{
+    DisplaySession session;
+    session.server = serverOf(environment, qtPlatform);
+    if (session.isWayland())
+        session.compositor = compositorOf(environment);
+    return session;
+}
+
+QByteArray DisplaySession::preferredQtPlatform(const QProcessEnvironment& environment)
+{
+    if (!environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        return {};
+    if (environment.value(QStringLiteral("DISPLAY")).isEmpty())
+        return {};
+    return isWaylandSession(environment) ? QByteArrayLiteral("xcb") : QByteArray();
+}
+
+DisplaySession DisplaySession::current()
+{
+    return detect(QProcessEnvironment::systemEnvironment(), QGuiApplication::platformName());
+}
+
+QString DisplaySession::describe() const
+{
+    switch (server) {
+    case Server::X11:
+        return QStringLiteral("X11");
+    case Server::XWayland:
+        return QStringLiteral("XWayland on %1").arg(compositorName(compositor));
+    case Server::Wayland:
+        return QStringLiteral("Wayland (%1)").arg(compositorName(compositor));
+    case Server::Other:
+        break;
+    }
+    return QStringLiteral("no display server");
+}
+
+} // namespace quorvel::platform::linux_backend
