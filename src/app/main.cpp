@@ -7,8 +7,10 @@
 #include "foundation/MainQueue.h"
 #include "onboarding/ApplicationIcon.h"
 #include "platform/BackendScope.h"
+#include "platform/linux/DisplaySession.h"
 
 #include <QApplication>
+#include <QProcessEnvironment>
 
 using namespace quorvel;
 
@@ -17,6 +19,11 @@ int main(int argc, char** argv)
     // Before anything else, so that a termination signal during start-up still ends the program normally.
     TerminationSignal::install();
 
+    // Under Wayland the notch can only be placed and let clicks through as an XWayland window.
+    const QByteArray qtPlatform =
+        platform::linux_backend::DisplaySession::preferredQtPlatform(QProcessEnvironment::systemEnvironment());
+    if (!qtPlatform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", qtPlatform);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(applicationVersion());

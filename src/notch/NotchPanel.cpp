@@ -8,10 +8,27 @@
 
 namespace quorvel {
 
+namespace {
+platform::WindowShaper::PanelHosting hosting()
+{
+    return platform::isInstalled<platform::WindowShaper>() ? platform::get<platform::WindowShaper>().panelHosting()
+                                                           : platform::WindowShaper::PanelHosting{};
+}
+
+Qt::WindowFlags panelFlags()
+{
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+        | Qt::NoDropShadowWindowHint;
+    if (hosting().bypassWindowManager)
+        flags |= Qt::X11BypassWindowManagerHint;
+    return flags;
+}
+} // namespace
+
 NotchPanel::NotchPanel(const QRect& frame, PassthroughHostingView* content)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-                           | Qt::NoDropShadowWindowHint)
+    : QWidget(nullptr, panelFlags())
     , content_(content)
+    , followsClickArea_(hosting().windowFollowsClickArea)
 {
     setObjectName(QStringLiteral("NotchPanel"));
     setWindowTitle(QStringLiteral("Quorvel"));
@@ -22,6 +39,8 @@ NotchPanel::NotchPanel(const QRect& frame, PassthroughHostingView* content)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::NoFocus);
     content_->setParent(this);
+    if (followsClickArea_)
+        content_->fitWindow = [this](const QRect& part) { cover(part); };
     setFrame(frame);
     followCompositor();
 }
@@ -38,11 +57,34 @@ void NotchPanel::followCompositor()
 
 void NotchPanel::setFrame(const QRect& frame)
 {
+    frame_ = frame;
+    if (followsClickArea_) {
+        // The window goes straight to its part of the new frame, which the refresh measures.
+        content_->setGeometryNow(QRect(-covered_.topLeft(), frame.size()));
+        covered_ = QRect();
+        content_->refreshShapes();
+        return;
+    }
+    covered_ = QRect(QPoint(0, 0), frame.size());
     setFixedSize(frame.size());
     setGeometry(frame);
     // Laid out now, not at the next show: the click area is measured from the content's bounds.
     content_->setGeometryNow(QRect(QPoint(0, 0), frame.size()));
     content_->refreshShapes();
+}
+
+void NotchPanel::cover(const QRect& part)
+{
+    QRect wanted = part.intersected(QRect(QPoint(0, 0), frame_.size()));
+    // An X window cannot be empty: one pixel at the top centre, which takes no clicks.
+    if (wanted.isEmpty())
+        wanted = QRect(frame_.width() / 2, 0, 1, 1);
+    if (wanted == covered_)
+        return;
+    covered_ = wanted;
+    setFixedSize(wanted.size());
+    setGeometry(wanted.translated(frame_.topLeft()));
+    content_->setGeometryNow(QRect(-wanted.topLeft(), frame_.size()));
 }
 
 void NotchPanel::orderFront()
@@ -82,7 +124,7 @@ bool NotchPanel::event(QEvent* event)
 void NotchPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    content_->setGeometryNow(rect());
+    content_->setGeometryNow(followsClickArea_ ? QRect(-covered_.topLeft(), frame_.size()) : rect());
     content_->refreshShapes();
 }
 

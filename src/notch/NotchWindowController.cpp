@@ -109,6 +109,7 @@ void NotchWindowController::buildPanel()
     // Without a compositor the window itself takes the silhouette's shape, as it is drawn right now.
     QPointer<NotchRootView> view(root);
     host->visibleShapeProvider = [view]() -> QRegion { return view ? view->silhouetteRegion() : QRegion(); };
+    host->paintedBoundsProvider = [view]() -> QRectF { return view ? view->paintedBounds() : QRectF(); };
     root->onSilhouetteChanged = [host = QPointer<PassthroughHostingView>(host)] {
         if (host)
             host->refreshShapes();

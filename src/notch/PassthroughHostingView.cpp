@@ -47,8 +47,19 @@ QRegion PassthroughHostingView::inputRegion() const
     return QRegion(coveringRect(active)).translated(mapTo(window(), QPoint(0, 0)));
 }
 
+QRect PassthroughHostingView::neededPart() const
+{
+    QRect part = activeRectProvider ? coveringRect(activeRectProvider()) : QRect();
+    if (paintedBoundsProvider)
+        part |= coveringRect(paintedBoundsProvider());
+    return part;
+}
+
 void PassthroughHostingView::refreshShapes()
 {
+    // First, so the regions below are measured in the window as it will be.
+    if (fitWindow)
+        fitWindow(neededPart());
     QWindow* handle = window()->windowHandle();
     if (!handle || !platform::isInstalled<platform::WindowShaper>())
         return;

@@ -20,6 +20,11 @@ public:
     std::function<QRectF()> activeRectProvider;
     // The drawn silhouette in this view's coordinates, used as the window shape without a compositor.
     std::function<QRegion()> visibleShapeProvider;
+    // Everything drawn (the silhouette and what glows around it), in this view's coordinates.
+    std::function<QRectF()> paintedBoundsProvider;
+    // For a window that must be no larger than what takes clicks or is drawn: handed that part at
+    // every refresh of the shapes, before they are applied.
+    std::function<void(const QRect&)> fitWindow;
 
     // Whether a point (in this view's coordinates) falls in the click area.
     bool hitTest(const QPointF& point) const;
@@ -34,6 +39,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+    // The part of this view that takes clicks or is drawn.
+    QRect neededPart() const;
 
 private:
     QRegion inputRegion() const;

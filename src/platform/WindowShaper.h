@@ -24,6 +24,21 @@ public:
     // above normal windows and panels, outside the taskbar and the pager.
     virtual void preparePanel(QWindow* window) = 0;
 
+    // How the panel's window has to be hosted in this session.
+    struct PanelHosting {
+        // Placed by the program itself, outside the window manager's care (set before the native
+        // window is created).
+        bool bypassWindowManager = false;
+        // The input region does not reach the pointer: a click anywhere in the window lands on it, so
+        // the window must be no larger than what takes clicks and what is drawn.
+        bool windowFollowsClickArea = false;
+        // Crossing events are true and the pointer's position outside the window is not known: a
+        // leave means the pointer is gone, whatever the last known position says.
+        bool trustLeaveEvents = false;
+        bool operator==(const PanelHosting&) const = default;
+    };
+    virtual PanelHosting panelHosting() const { return {}; }
+
 Q_SIGNALS:
     void compositorChanged(bool hasCompositor);
 };

@@ -12,6 +12,7 @@
 #include "platform/Haptics.h"
 #include "platform/Platform.h"
 #include "platform/Screens.h"
+#include "platform/WindowShaper.h"
 #include "preferences/AppSettings.h"
 #include "services/NowPlayingManager.h"
 
@@ -50,6 +51,8 @@ NotchRootView::NotchRootView(NotchViewModel& viewModel, AppSettings& settings, A
     , collapsed_(new CollapsedContent(media, battery, this))
     , activity_(new ActivityContent(viewModel.activities(), this))
     , host_(new ExpandedContentHost(this))
+    , trustLeaveEvents_(platform::isInstalled<platform::WindowShaper>()
+                        && platform::get<platform::WindowShaper>().panelHosting().trustLeaveEvents)
 {
     setObjectName(QStringLiteral("NotchRootView"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -325,6 +328,12 @@ void NotchRootView::repaintSurface()
 {
     const QRectF bounds = paintedBounds();
     update(bounds.united(lastPainted_).toAlignedRect());
+    // The glow coming or going changes what is drawn: a window cut down to that must follow.
+    if (glow_.isVisible() != glowShown_) {
+        glowShown_ = glow_.isVisible();
+        if (onSilhouetteChanged)
+            onSilhouetteChanged();
+    }
 }
 
 void NotchRootView::surfaceMoved()
@@ -447,7 +456,7 @@ void NotchRootView::updateHover(std::optional<QPoint> globalPosition)
         return;
     // Shaping the window under the pointer replays stale crossing events: trust the pointer itself.
     const QPoint global = globalPosition.value_or(pointerLocation());
-    const bool inside = surfaceRect().contains(mapFromGlobal(global));
+    const bool inside = !pointerGone_ && surfaceRect().contains(mapFromGlobal(global));
     if (inside == pointerInside_)
         return;
     pointerInside_ = inside;
@@ -457,18 +466,21 @@ void NotchRootView::updateHover(std::optional<QPoint> globalPosition)
 void NotchRootView::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
+    pointerGone_ = false;
     updateHover();
 }
 
 void NotchRootView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
+    pointerGone_ = trustLeaveEvents_;
     updateHover();
 }
 
 void NotchRootView::mouseMoveEvent(QMouseEvent* event)
 {
     QWidget::mouseMoveEvent(event);
+    pointerGone_ = false;
     updateHover(event->globalPosition().toPoint());
 }
 

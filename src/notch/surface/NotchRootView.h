@@ -63,6 +63,8 @@ public:
     QRectF surfaceRect() const;
     double currentCornerRadius() const { return radius_.value(); }
     QRegion silhouetteRegion() const;
+    // Everything drawn: the silhouette and the glow around it while it shows.
+    QRectF paintedBounds() const;
     Content shownContent() const { return shownContent_; }
     bool isDropTargeted() const { return isDropTargeted_; }
     bool isAnimating() const;
@@ -106,7 +108,7 @@ private:
     void silhouetteSettled();
     void repaintSurface();
     // Whether the pointer is over the silhouette; crossing events may be stale, so without a fresh
-    // position from a move the pointer is asked where it is.
+    // position from a move the pointer is asked where it is, except after a leave that is trusted.
     void updateHover(std::optional<QPoint> globalPosition = std::nullopt);
     void setDropTargeted(bool targeted);
     void placeExpandedContent();
@@ -115,7 +117,6 @@ private:
     bool reduceMotion() const;
     QRectF contentRect(Content content) const;
     const QPainterPath& silhouettePath() const;
-    QRectF paintedBounds() const;
 
     NotchViewModel& viewModel_;
     AppSettings& settings_;
@@ -138,8 +139,13 @@ private:
     ExpandedContentHost* host_;
 
     bool pointerInside_ = false;
+    // Where crossing events are true but the pointer is not seen outside the window (XWayland), a
+    // leave holds until the pointer comes back.
+    const bool trustLeaveEvents_;
+    bool pointerGone_ = false;
     bool isDropTargeted_ = false;
     bool silhouetteNotifyPending_ = false;
+    bool glowShown_ = false;
     QRectF lastPainted_;
     mutable QPainterPath pathCache_;
     mutable QSizeF pathCacheSize_;

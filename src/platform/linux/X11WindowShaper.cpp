@@ -1,5 +1,7 @@
 #include "platform/linux/X11WindowShaper.h"
 
+#include "foundation/LogCategories.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -46,8 +48,17 @@ std::vector<xcb_rectangle_t> nativeRectangles(const QRegion& region, qreal ratio
 } // namespace
 
 X11WindowShaper::X11WindowShaper()
-    : connection_(applicationConnection())
+    : X11WindowShaper(DisplaySession::current())
 {
+}
+
+X11WindowShaper::X11WindowShaper(const DisplaySession& session)
+    : session_(session)
+    , connection_(applicationConnection())
+{
+    if (session_.server == DisplaySession::Server::XWayland)
+        qCInfo(lcNotch, "display session: %s; the panel is an unmanaged window cut to what takes clicks",
+               qUtf8Printable(session_.describe()));
     if (!connection_)
         return;
     const xcb_setup_t* setup = xcb_get_setup(connection_);
@@ -94,11 +105,23 @@ void X11WindowShaper::preparePanel(QWindow* window)
                         &allDesktops);
     // Qt writes its own window type (UTILITY, KDE override, NORMAL for a frameless tool window) when
     // it creates the window, ignoring the dock attribute; this runs after that and nothing in Qt
-    // writes the type again, so the panel is a dock and nothing else.
-    const uint32_t dock = internAtom("_NET_WM_WINDOW_TYPE_DOCK");
+    // writes the type again, so the panel is a dock and nothing else. wlroots compositors hand the
+    // keyboard to an unmanaged window unless its type is one of a few, a notification among them.
+    const uint32_t type = internAtom(session_.server == DisplaySession::Server::XWayland
+                                         ? "_NET_WM_WINDOW_TYPE_NOTIFICATION"
+                                         : "_NET_WM_WINDOW_TYPE_DOCK");
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, internAtom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
-                        &dock);
+                        &type);
     xcb_flush(connection_);
+}
+
+WindowShaper::PanelHosting X11WindowShaper::panelHosting() const
+{
+    if (!connection_ || session_.server != DisplaySession::Server::XWayland)
+        return {};
+    // Every compositor tried (sway, KWin) keeps an unmanaged window where it asks to be, above
+    // everything, on every workspace, and gives it no focus; a managed one is floated and centred.
+    return {.bypassWindowManager = true, .windowFollowsClickArea = true, .trustLeaveEvents = true};
 }
 
 void X11WindowShaper::applyShape(QWindow* window, uint8_t kind, const QRegion& region, bool resetWhenEmpty)

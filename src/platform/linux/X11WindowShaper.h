@@ -2,6 +2,7 @@
 
 #include "platform/WindowShaper.h"
 
+#include "platform/linux/DisplaySession.h"
 #include "platform/linux/X11SelectionOwnerWatch.h"
 
 #include <memory>
@@ -15,21 +16,27 @@ namespace quorvel::platform::linux_backend {
 // Input and bounding shapes through the X SHAPE extension; compositor presence from the owner of the
 // _NET_WM_CM_S<screen> selection, followed live through XFixes selection-owner notifications when
 // available. Without an X11 connection every call is a no-op and there is no compositor.
+// Under XWayland the shapes stay inside the X server (the compositor neither passes clicks through the
+// input shape nor tells of the pointer outside X windows), so the panel is an unmanaged window, cut
+// to what takes clicks, that trusts its leave events.
 class X11WindowShaper final : public WindowShaper {
 public:
-    // Uses the application's X11 connection, if it has one.
+    // Uses the application's X11 connection, if it has one, in the session this process runs in.
     X11WindowShaper();
+    explicit X11WindowShaper(const DisplaySession& session);
     ~X11WindowShaper() override;
 
     bool hasCompositor() const override { return compositor_ && compositor_->isOwned(); }
     void setInputRegion(QWindow* window, const QRegion& region) override;
     void setVisibleShape(QWindow* window, const QRegion& region) override;
     void preparePanel(QWindow* window) override;
+    PanelHosting panelHosting() const override;
 
 private:
     void applyShape(QWindow* window, uint8_t kind, const QRegion& region, bool resetWhenEmpty);
     uint32_t internAtom(const char* name) const;
 
+    DisplaySession session_;
     xcb_connection_t* connection_ = nullptr;
     uint32_t rootWindow_ = 0;
     std::unique_ptr<X11SelectionOwnerWatch> compositor_;

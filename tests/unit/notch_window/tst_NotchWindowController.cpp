@@ -132,6 +132,60 @@ private Q_SLOTS:
         QCOMPARE(shaper_->inputRegions.value(window), QRegion(280, 0, 240, 32));
     }
 
+    // XWayland: the window is only what takes clicks or is drawn, the content stays put on screen.
+    void whereTheInputRegionPassesNoClicksTheWindowFollowsTheClickArea()
+    {
+        test::VirtualScheduler clock;
+        shaper_->hosting = {.bypassWindowManager = true, .windowFollowsClickArea = true, .trustLeaveEvents = true};
+        NotchViewModel model;
+        NotchWindowController controller(model);
+        controller.buildPanel();
+        shaper_->hosting = {};
+        NotchPanel* panel = controller.panel();
+        PassthroughHostingView* host = controller.hostingView();
+        QVERIFY(panel->windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
+        panel->orderFront();
+        clock.runUntilIdle();
+        QWindow* window = panel->windowHandle();
+
+        // The frame stays 800 x 268 at x 560; the 240 x 32 notch and its one pixel of edge are covered.
+        QCOMPARE(panel->frame(), QRect(560, 0, 800, 268));
+        QCOMPARE(panel->geometry(), QRect(560 + 279, 0, 242, 33));
+        QCOMPARE(host->size(), QSize(800, 268));
+        QCOMPARE(host->mapTo(panel, QPoint(0, 0)), QPoint(-279, 0));
+        QCOMPARE(shaper_->inputRegions.value(window), QRegion(1, 0, 240, 32));
+
+        model.hoverChanged(true);
+        clock.advance(1);
+        QCOMPARE(panel->geometry(), QRect(560 + 59, 0, 682, 209));
+        QCOMPARE(shaper_->inputRegions.value(window), QRegion(1, 0, 680, 208));
+        QCOMPARE(host->mapTo(panel, QPoint(0, 0)), QPoint(-59, 0));
+
+        model.hoverChanged(false);
+        clock.advance(0.25 + 1);
+        QCOMPARE(panel->geometry(), QRect(560 + 279, 0, 242, 33));
+
+        // A new place on screen moves the covered part with the frame.
+        AppSettings::shared().setPositionOffset(50);
+        clock.runUntilIdle();
+        QCOMPARE(panel->frame(), QRect(610, 0, 800, 268));
+        QCOMPARE(panel->geometry(), QRect(610 + 279, 0, 242, 33));
+    }
+
+    void onAnX11SessionTheWindowIsTheWholeFrame()
+    {
+        test::VirtualScheduler clock;
+        NotchViewModel model;
+        NotchWindowController controller(model);
+        controller.buildPanel();
+        controller.panel()->orderFront();
+        model.hoverChanged(true);
+        clock.advance(1);
+        QVERIFY(!controller.panel()->windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
+        QCOMPARE(controller.panel()->geometry(), QRect(560, 0, 800, 268));
+        QCOMPARE(controller.hostingView()->mapTo(controller.panel(), QPoint(0, 0)), QPoint(0, 0));
+    }
+
     void noScreenKeepsTheLastPlacement()
     {
         test::VirtualScheduler clock;

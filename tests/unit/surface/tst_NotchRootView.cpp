@@ -286,6 +286,30 @@ private Q_SLOTS:
         QCOMPARE(s.model.panelState(), PanelState::collapsed());
     }
 
+    // XWayland tells no position outside its windows: the last one it knows is inside the panel.
+    void aTrustedLeaveEndsTheHoverWhereverThePointerWasLastSeen()
+    {
+        test::VirtualScheduler clock;
+        platform_.shaper->hosting.trustLeaveEvents = true;
+        Surface s;
+        platform_.shaper->hosting = {};
+        s.pointer = QPoint(400, 10);
+        s.sendCrossing(QEvent::Enter);
+        QCOMPARE(s.model.panelState(), PanelState::expanded());
+        s.movePointer(QPoint(400, 150));
+        s.sendCrossing(QEvent::Leave);
+        clock.advance(0.25);
+        QCOMPARE(s.model.panelState(), PanelState::collapsed());
+        // Once the shape settles the hover is looked at again; the stale position must not reopen it.
+        clock.advance(1);
+        clock.runUntilIdle();
+        QCOMPARE(s.model.panelState(), PanelState::collapsed());
+
+        s.pointer = QPoint(400, 10);
+        s.sendCrossing(QEvent::Enter);
+        QCOMPARE(s.model.panelState(), PanelState::expanded());
+    }
+
     void fileDragOpensThePanelAndADropKeepsItOpenUntilThePointerLeaves()
     {
         test::VirtualScheduler clock;
