@@ -1,6 +1,6 @@
 # The Wayland harness itself, so a broken compositor set-up shows here rather than as a notch fault:
 # on sway and on KWin, headless with XWayland, the native client covers the output and gets the test
-# pointer's click and typed keys, XWayland admits an X client, and (sway) the screenshot shows the client.
+# pointer's click and typed keys, XWayland admits an X client, and the screenshot shows the client.
 
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
@@ -32,7 +32,6 @@ grep -q 'xdg_toplevel] configure: width: 1280; height: 720' "$E2E_ROOT/client.lo
 
 xdpyinfo >/dev/null 2>&1 || e2e_fail "XWayland at $DISPLAY does not admit an X client"
 
-[ "$E2E_WL_COMPOSITOR" = sway ] || { echo "PASS on $E2E_WL_COMPOSITOR: a native client that gets clicks and typed keys"; exit 0; }
 # wev covers the output with a light and dark checkerboard: both show in the captured middle.
 e2e_wl_screenshot "$E2E_ROOT/shot.png"
 size=$(identify -format '%wx%h' "$E2E_ROOT/shot.png")
@@ -40,4 +39,4 @@ size=$(identify -format '%wx%h' "$E2E_ROOT/shot.png")
 shades=$(convert "$E2E_ROOT/shot.png" -crop 40x40+620+340 +repage -colorspace Gray -format '%[fx:minima.intensity<0.5 && maxima.intensity>0.5]' info:)
 [ "$shades" = 1 ] || e2e_fail "the screenshot does not show the client's checkerboard"
 
-echo "PASS on sway: a native client that gets clicks and typed keys, screenshots"
+echo "PASS on $E2E_WL_COMPOSITOR: a native client that gets clicks and typed keys, screenshots"

@@ -1,6 +1,6 @@
 # The notch under sway and under KWin, the program an X client of XWayland, with a native Wayland
-# window below it that covers the output: the notch at the top centre (sway: a screenshot shows it
-# black, on every workspace), clicks beside it reaching the Wayland window, the keyboard staying with
+# window below it that covers the output: the black notch at the top centre in the compositor's
+# screenshot (sway: also on a second workspace), clicks beside it reaching the Wayland window, the keyboard staying with
 # the Wayland window (also after a click on the notch), and hover open and close with the
 # compositor's pointer, also when it leaves onto the Wayland window.
 
@@ -56,8 +56,8 @@ sleep 0.7 # past the launch's 0.5 s window delay
 is_black() {
     [ "$(convert "$1" -format "%[fx:p{$2,$3}.intensity < 0.02]" info:)" = 1 ]
 }
-# The notch as sway draws it: black at the top centre, 240 wide, nothing of the frame around it, and
-# the same on another workspace.
+# The notch as the compositor draws it: black at the top centre, 240 wide, nothing of the frame around
+# it; on sway also on another workspace.
 check_drawn_notch() {
     local shot="$E2E_ROOT/shot.png"
     e2e_wl_screenshot "$shot"
@@ -67,12 +67,13 @@ check_drawn_notch() {
     is_black "$shot" 720 40 && e2e_fail "black below the notch: more than the notch is drawn"
     is_black "$shot" 400 150 && e2e_fail "the panel's invisible frame is drawn over the Wayland window"
 
+    [ "$E2E_WL_COMPOSITOR" = sway ] || return 0
     swaymsg -q workspace 2 || e2e_fail "could not switch to workspace 2"
     e2e_wl_screenshot "$E2E_ROOT/workspace2.png"
     is_black "$E2E_ROOT/workspace2.png" 720 10 || e2e_fail "the notch is not on the second workspace"
     swaymsg -q workspace 1
 }
-[ "$E2E_WL_COMPOSITOR" = sway ] && check_drawn_notch
+check_drawn_notch
 
 presses() {
     grep -c 'button: .*state: 1 (pressed)' "$client"
@@ -85,8 +86,13 @@ typed() {
 }
 
 # The program took no keyboard focus when it started.
+# What holds the keyboard, for a failure.
+show_keyboard() {
+    grep -E 'wl_keyboard\] (enter|leave)|sym:' "$client" | tail -n 8 >&2
+    [ "$E2E_WL_COMPOSITOR" = sway ] && swaymsg -t get_seats >&2
+}
 e2e_wl_type q
-e2e_wait_for 5 typed q || e2e_fail "keys typed after the start did not reach the Wayland window"
+e2e_wait_for 5 typed q || { show_keyboard; e2e_fail "keys typed after the start did not reach the Wayland window"; }
 
 before=$(presses)
 e2e_wl_input click 400 150
@@ -104,7 +110,7 @@ e2e_wl_input click 720 10
 sleep 0.3 # let the compositor route the click before counting
 pressed_since "$before" && e2e_fail "a click on the notch fell through to the Wayland window"
 e2e_wl_type w
-e2e_wait_for 5 typed w || e2e_fail "after a click on the notch, typed keys no longer reach the Wayland window"
+e2e_wait_for 5 typed w || { show_keyboard; e2e_fail "after a click on the notch, typed keys no longer reach the Wayland window"; }
 
 # Moved down within the open panel, the pointer keeps it open; then onto the Wayland window, it closes.
 e2e_wl_input move 720 120

@@ -14,7 +14,8 @@
 #   e2e_wl_open_client LOG     a native Wayland window (wev) over the whole output that logs its pointer
 #                              and key events to LOG.
 #   e2e_wl_type TEXT           types lowercase letters into the Wayland client that has the keyboard.
-#   e2e_wl_screenshot FILE     a PNG of the whole output through the compositor (sway: grim).
+#   e2e_wl_screenshot FILE     a PNG of the whole output through the compositor (sway: grim; KWin: its
+#                              ScreenShot2 interface, with its permission check off).
 #   e2e_wl_on_each_compositor SCRIPT ARGS...   at the top of a test meant for every compositor: runs
 #                              SCRIPT once per compositor (E2E_WL_ON=sway, then kwin) and exits with the
 #                              outcome of all (skipped only where every one skipped); inside a run it
@@ -150,8 +151,9 @@ sizerule=2
 noborder=true
 noborderrule=2
 EOF
-    # Without permission checks KWin offers its fake input to the test's input tool.
-    env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$E2E_WL_DIR" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
+    # Without permission checks KWin offers its fake input to the test's input tool and screenshots
+    # to any client of the session bus.
+    env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$E2E_WL_DIR" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
         "$E2E_ROOT/kwin_wayland" --virtual --xwayland --socket wayland-kwin --width "${size%x*}" \
         --height "${size#*x}" --no-lockscreen --no-kactivities \
         "sh -c 'echo \"\$DISPLAY\" >$E2E_WL_DIR/display.part && mv $E2E_WL_DIR/display.part $E2E_WL_DIR/display'" \
@@ -182,6 +184,12 @@ e2e_wl_start_input() {
     if ! e2e_wait_for 10 e2e_wl_input_ready; then
         cat "$E2E_WL_INPUT_LOG" >&2
         e2e_fail "the test input tool did not start"
+    fi
+    if [ "$E2E_WL_COMPOSITOR" = sway ]; then
+        # A keyboard that stays: each wtype brings its own, and a seat that gains its first keyboard
+        # makes clients bind a new one, which can miss the keys sent at once.
+        wtype -s 3600000 >"$E2E_ROOT/keyboard.log" 2>&1 &
+        e2e_track $!
     fi
 }
 
@@ -225,8 +233,12 @@ e2e_wl_type() {
 }
 
 e2e_wl_screenshot() {
-    [ "$E2E_WL_COMPOSITOR" = sway ] || e2e_fail "screenshots are taken under sway only"
-    grim "$1" || e2e_fail "no screenshot from the compositor"
+    if [ "$E2E_WL_COMPOSITOR" = sway ]; then
+        grim "$1" || e2e_fail "no screenshot from sway"
+    else
+        /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/wayland/kwin_screenshot.py" "$1" "${E2E_WL_SIZE%x*}" \
+            "${E2E_WL_SIZE#*x}" || e2e_fail "no screenshot from KWin"
+    fi
 }
 
 e2e_wl_on_each_compositor() {
