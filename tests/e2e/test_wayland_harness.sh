@@ -12,8 +12,10 @@ e2e_wl_start 1280x720
 e2e_wl_start_input
 e2e_wl_open_client "$E2E_ROOT/client.log"
 
+# Presses by their serial: wev binds a new pointer at each change of the seat's devices, and each one
+# reports the same press.
 presses() {
-    grep -c 'button: .*state: 1 (pressed)' "$E2E_ROOT/client.log"
+    grep -o 'button: serial: [0-9]*;.*state: 1 (pressed)' "$E2E_ROOT/client.log" | cut -d';' -f1 | sort -u | wc -l
 }
 pressed_once() {
     [ "$(presses)" -eq 1 ]

@@ -75,8 +75,10 @@ check_drawn_notch() {
 }
 check_drawn_notch
 
+# Presses by their serial: wev binds a new pointer at each change of the seat's devices, and each one
+# reports the same press.
 presses() {
-    grep -c 'button: .*state: 1 (pressed)' "$client"
+    grep -o 'button: serial: [0-9]*;.*state: 1 (pressed)' "$client" | cut -d';' -f1 | sort -u | wc -l
 }
 pressed_since() {
     [ "$(presses)" -gt "$1" ]
