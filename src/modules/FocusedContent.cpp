@@ -1,8 +1,10 @@
 #include "modules/FocusedContent.h"
 
 #include "design/AccentPalette.h"
+#include "design/Scaled.h"
 #include "design/SymbolName.h"
 #include "modules/ClipboardList.h"
+#include "modules/FocusedContentSwap.h"
 #include "modules/FocusedCalendar.h"
 #include "modules/FocusedMedia.h"
 #include "modules/SwitcherPill.h"
@@ -14,9 +16,14 @@
 #include "services/TimerModel.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace quorvel {
+
+namespace {
+constexpr double kPickResponse = 0.3;
+} // namespace
 
 QList<FocusedContent::Module> FocusedContent::allModules()
 {
@@ -115,6 +122,7 @@ FocusedContent::FocusedContent(const PanelModels& models, AppSettings& settings,
     , settings_(settings)
     , layout_(new QVBoxLayout(this))
     , header_(new HeaderRow(models, this))
+    , swap_(new FocusedContentSwap(this))
 {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(spacing);
@@ -140,25 +148,40 @@ FocusedContent::Module FocusedContent::resolvedFocus() const
 void FocusedContent::pick(Module module)
 {
     focus_ = module;
-    refresh();
+    // The same spring under Reduce Motion.
+    refresh(Animation::spring(scaled(kPickResponse), 1.0));
 }
 
-void FocusedContent::refresh()
+void FocusedContent::refresh(const std::optional<Animation>& swapAnimation)
 {
     const QList<Module> on = available(settings_);
     const Module shown = resolvedFocus();
-    showModule(shown);
+    showModule(shown, swapAnimation);
     rebuildSwitcher(on.size() >= 2 ? on : QList<Module>{}, shown);
 }
 
-void FocusedContent::showModule(Module module)
+void FocusedContent::showModule(Module module, const std::optional<Animation>& swapAnimation)
 {
     if (moduleView_ && shownModule_ == module)
         return;
-    delete moduleView_;
+    QWidget* leaving = moduleView_;
     shownModule_ = module;
     moduleView_ = makeModuleView(module);
-    layout_->insertWidget(1, moduleView_, 1);
+    if (leaving) {
+        layout_->replaceWidget(leaving, moduleView_);
+        layout_->activate();
+        if (swapAnimation)
+            swap_->start(*leaving, *moduleView_, *swapAnimation);
+        delete leaving;
+    } else {
+        layout_->insertWidget(1, moduleView_, 1);
+    }
+}
+
+void FocusedContent::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    swap_->paintLeaving(painter);
 }
 
 QWidget* FocusedContent::makeModuleView(Module module)

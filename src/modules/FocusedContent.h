@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/Animation.h"
 #include "notch/PanelModels.h"
 
 #include <QList>
@@ -14,6 +15,7 @@ class QVBoxLayout;
 namespace quorvel {
 
 class AppSettings;
+class FocusedContentSwap;
 class HeaderRow;
 class SwitcherPill;
 
@@ -59,11 +61,16 @@ public:
     QWidget* moduleView() const { return moduleView_; }
     std::optional<Module> shownModule() const { return shownModule_; }
     QList<SwitcherPill*> pills() const { return pills_; }
+    const FocusedContentSwap& swap() const { return *swap_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void refresh();
+    // A pick swaps the module on its spring; any other change swaps it at once.
+    void refresh(const std::optional<Animation>& swapAnimation = std::nullopt);
     void rebuildSwitcher(const QList<Module>& modules, Module shown);
-    void showModule(Module module);
+    void showModule(Module module, const std::optional<Animation>& swapAnimation);
     QWidget* makeModuleView(Module module);
 
     PanelModels models_;
@@ -72,6 +79,7 @@ private:
     QVBoxLayout* layout_;
     HeaderRow* header_;
     QWidget* moduleView_ = nullptr;
+    FocusedContentSwap* swap_;
     std::optional<Module> shownModule_;
     QWidget* switcher_ = nullptr;
     QList<Module> switcherModules_;

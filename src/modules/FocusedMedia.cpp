@@ -1,11 +1,11 @@
 #include "modules/FocusedMedia.h"
 
-#include "design/Blur.h"
-#include "design/ContinuousCorners.h"
 #include "design/NotchColors.h"
 #include "design/NotchFont.h"
+#include "design/Scaled.h"
 #include "design/SymbolName.h"
 #include "design/SymbolPainter.h"
+#include "modules/ArtworkTile.h"
 #include "modules/FocusedScrubber.h"
 #include "modules/FocusedTransportButton.h"
 #include "services/NowPlayingManager.h"
@@ -13,22 +13,26 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
-constexpr double kGlowScale = 1.35;
-constexpr double kGlowBlur = 26;
-constexpr double kGlowOpacity = 0.55;
-constexpr double kBadgeSide = 22;
-constexpr double kBadgeRadius = 6;
-constexpr double kBadgeOffset = 6;
 constexpr double kTransportSpacing = 8;
 constexpr double kTextSpacing = 2;
+constexpr double kRowResponse = 0.3;
 
-QImage filledSquare(const QImage& picture, int side)
+const QFont& titleFont()
 {
-    const QImage scaledImage = picture.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return scaledImage.copy((scaledImage.width() - side) / 2, (scaledImage.height() - side) / 2, side, side);
+    static const QFont font = notchFont(15, QFont::DemiBold);
+    return font;
+}
+
+// Inter has no rounded design; the artist line uses the regular one.
+const QFont& artistFont()
+{
+    static const QFont font = notchFont(12);
+    return font;
 }
 } // namespace
 
@@ -37,10 +41,17 @@ FocusedMedia::FocusedMedia(NowPlayingManager& media, QWidget* parent)
     , media_(&media)
     , current_(media.current())
     , available_(media.isAvailable())
+    , tile_(new ArtworkTile(ArtworkTile::focused, this))
     , previous_(new FocusedTransportButton("backward.fill"_sym, 15, false, this))
     , playPause_(new FocusedTransportButton(media.isPlaying() ? "pause.fill"_sym : "play.fill"_sym, 18, true, this))
     , next_(new FocusedTransportButton("forward.fill"_sym, 15, false, this))
+    , rowChange_(1)
 {
+    rowChange_.setOnFrame([this] {
+        if (scrubber_ && barFadingIn_)
+            scrubber_->setPresence(rowChange_.value());
+        update();
+    });
     connect(previous_, &QAbstractButton::clicked, this, [this] { if (media_) media_->send(MediaAdapterEngine::Command::previousTrack); });
     connect(playPause_, &QAbstractButton::clicked, this, [this] { if (media_) media_->send(MediaAdapterEngine::Command::togglePlayPause); });
     connect(next_, &QAbstractButton::clicked, this, [this] { if (media_) media_->send(MediaAdapterEngine::Command::nextTrack); });
@@ -82,8 +93,12 @@ void FocusedMedia::currentChanged()
 {
     if (!media_)
         return;
+    const NowPlaying before = current_;
+    const bool hadTrack = showsTrack();
     current_ = media_->current();
     available_ = media_->isAvailable();
+    tile_->setRecord(current_);
+    tile_->setShown(showsTrack());
     const bool bar = showsTrack() && current_.duration > 0;
     if (bar && !scrubber_) {
         scrubber_ = new FocusedScrubber(*media_, this);
@@ -94,13 +109,36 @@ void FocusedMedia::currentChanged()
     }
     for (FocusedTransportButton* button : transportButtons())
         button->setVisible(showsTrack());
+    startRowChange(before, hadTrack);
     relayout();
     update();
 }
 
+void FocusedMedia::startRowChange(const NowPlaying& before, bool hadTrack)
+{
+    // The spring belongs to the playing row: entering or leaving the empty state swaps at once.
+    if (!hadTrack || !showsTrack() || before == current_)
+        return;
+    // Texts that stayed the same are not faded against themselves.
+    if (before.title != current_.title || before.artist != current_.artist) {
+        previousTitle_ = before.title;
+        previousArtist_ = before.artist;
+    } else {
+        previousTitle_ = current_.title;
+        previousArtist_ = current_.artist;
+    }
+    // A bar that comes with the change fades in with the row; one already there stays as it is.
+    barFadingIn_ = scrubber_ && ((barFadingIn_ && rowChange_.value() < 1) || !(before.duration > 0));
+    rowChange_.jumpTo(0);
+    rowChange_.animateTo(1, Animation::spring(scaled(kRowResponse), 1.0));
+    if (barFadingIn_)
+        scrubber_->setPresence(0);
+}
+
 QRectF FocusedMedia::tileFrame() const
 {
-    return {kBadgeOffset, (height() - tileSide) / 2, tileSide, tileSide};
+    const ArtworkTile::Look& look = ArtworkTile::focused;
+    return {look.badgeOffset, (height() - look.side) / 2, look.side, look.side};
 }
 
 void FocusedMedia::resizeEvent(QResizeEvent*)
@@ -110,6 +148,7 @@ void FocusedMedia::resizeEvent(QResizeEvent*)
 
 void FocusedMedia::relayout()
 {
+    tile_->setFrame(tileFrame());
     const double left = tileFrame().right() + spacing;
     const double width = std::max(0.0, this->width() - left);
     double y = height() - FocusedTransportButton::frameSide(true);
@@ -125,26 +164,6 @@ void FocusedMedia::relayout()
     }
 }
 
-const QPixmap& FocusedMedia::tilePicture(double dpr) const
-{
-    if (tileToken_ != current_.artworkToken || tile_.isNull() || tile_.devicePixelRatio() != dpr) {
-        tile_ = QPixmap::fromImage(filledSquare(*current_.artwork, qCeil(tileSide * dpr)));
-        tile_.setDevicePixelRatio(dpr);
-        tileToken_ = current_.artworkToken;
-    }
-    return tile_;
-}
-
-const QPixmap& FocusedMedia::glowPicture() const
-{
-    if (glowToken_ != current_.artworkToken || glow_.isNull()) {
-        // One pixel per point is enough for a glow this soft.
-        glow_ = QPixmap::fromImage(blurred(filledSquare(*current_.artwork, qRound(tileSide * kGlowScale)), kGlowBlur));
-        glowToken_ = current_.artworkToken;
-    }
-    return glow_;
-}
-
 void FocusedMedia::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -154,67 +173,40 @@ void FocusedMedia::paintEvent(QPaintEvent*)
         paintEmptyState(painter);
         return;
     }
-    paintArtwork(painter);
+    tile_->paint(painter);
     paintTexts(painter);
-}
-
-void FocusedMedia::paintArtwork(QPainter& painter) const
-{
-    const QRectF tile = tileFrame();
-    const QPainterPath shape = continuousCorners::roundedRect(tile, tileRadius);
-    const bool picture = current_.artwork && !current_.artwork->isNull();
-    if (picture) {
-        const QPixmap& glow = glowPicture();
-        painter.setOpacity(kGlowOpacity);
-        painter.drawPixmap(QPointF(tile.center().x() - glow.width() / 2.0, tile.center().y() - glow.height() / 2.0), glow);
-        painter.setOpacity(1);
-    }
-    // A cheap stand-in for the tile's soft shadow, four points down.
-    for (int layer = 3; layer >= 1; --layer) {
-        const double spread = layer * 2.5;
-        painter.fillPath(continuousCorners::roundedRect(tile.translated(0, 4).adjusted(-spread, -spread, spread, spread),
-                                                        tileRadius + spread),
-                         QColor::fromRgbF(0, 0, 0, 0.35 / (layer + 1)));
-    }
-    if (picture) {
-        painter.save();
-        painter.setClipPath(shape, Qt::IntersectClip);
-        painter.drawPixmap(tile, tilePicture(painter.device()->devicePixelRatioF()), QRectF());
-        painter.restore();
-    } else {
-        painter.fillPath(shape, white(0.08));
-        drawSymbol(painter, QRectF(tile.center().x() - 14, tile.center().y() - 14, 28, 28), "music.note"_sym, white(0.4));
-    }
-    if (current_.sourceIcon && !current_.sourceIcon->isNull()) {
-        const QRectF badge(tile.left() - kBadgeOffset, tile.bottom() - kBadgeSide + kBadgeOffset, kBadgeSide, kBadgeSide);
-        const QPainterPath badgeShape = continuousCorners::roundedRect(badge, kBadgeRadius);
-        painter.fillPath(continuousCorners::roundedRect(badge.translated(0, 1).adjusted(-1, -1, 1, 1), kBadgeRadius + 1),
-                         QColor::fromRgbF(0, 0, 0, 0.4));
-        painter.save();
-        painter.setClipPath(badgeShape, Qt::IntersectClip);
-        painter.drawImage(badge, *current_.sourceIcon);
-        painter.restore();
-        painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.25), 0.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(badgeShape);
-    }
 }
 
 void FocusedMedia::paintTexts(QPainter& painter) const
 {
+    const bool fading = rowChange_.value() < 1 && (previousTitle_ != current_.title || previousArtist_ != current_.artist);
+    if (!fading) {
+        paintTextPair(painter, current_.title, current_.artist, 1);
+        return;
+    }
+    const double change = std::clamp(rowChange_.value(), 0.0, 1.0);
+    paintTextPair(painter, previousTitle_, previousArtist_, 1 - change);
+    paintTextPair(painter, current_.title, current_.artist, change);
+}
+
+void FocusedMedia::paintTextPair(QPainter& painter, const QString& title, const QString& artist, double opacity) const
+{
+    if (opacity <= 0)
+        return;
     const double left = tileFrame().right() + spacing;
     const double width = std::max(0.0, this->width() - left);
-    const QFont titleFont = notchFont(15, QFont::DemiBold);
-    const QFont artistFont = notchFont(12);
-    const double titleHeight = lineHeight(titleFont);
-    painter.setFont(titleFont);
+    const double titleHeight = lineHeight(titleFont());
+    painter.save();
+    painter.setOpacity(opacity);
+    painter.setFont(titleFont());
     painter.setPen(Qt::white);
     painter.drawText(QRectF(left, 0, width, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(titleFont).elidedText(current_.title, Qt::ElideRight, width));
-    painter.setFont(artistFont);
+                     QFontMetricsF(titleFont()).elidedText(title, Qt::ElideRight, width));
+    painter.setFont(artistFont());
     painter.setPen(white(0.65));
-    painter.drawText(QRectF(left, titleHeight + kTextSpacing, width, lineHeight(artistFont)), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(artistFont).elidedText(current_.artist, Qt::ElideRight, width));
+    painter.drawText(QRectF(left, titleHeight + kTextSpacing, width, lineHeight(artistFont())), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(artistFont()).elidedText(artist, Qt::ElideRight, width));
+    painter.restore();
 }
 
 void FocusedMedia::paintEmptyState(QPainter& painter) const

@@ -1,27 +1,25 @@
 #pragma once
 
+#include "design/AnimatedValue.h"
 #include "services/NowPlaying.h"
 
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
-#include <optional>
-
 namespace quorvel {
 
+class ArtworkTile;
 class FocusedScrubber;
 class FocusedTransportButton;
 class NowPlayingManager;
 
 // The now-playing module of the one-at-a-time layout: an 82 point artwork tile with its glow and the
 // playing application's badge, the title and artist, the bar counting the time down and the three
-// transport buttons at the bottom. With nothing to show, a centred message takes the whole area.
+// transport buttons at the bottom. A change of track cross-fades the texts and fades a new bar in on
+// the row's spring. With nothing to show, a centred message takes the whole area.
 class FocusedMedia : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double tileSide = 82;
-    static constexpr double tileRadius = 16;
     static constexpr double spacing = 16;
 
     explicit FocusedMedia(NowPlayingManager& media, QWidget* parent = nullptr);
@@ -34,6 +32,9 @@ public:
     FocusedScrubber* scrubber() const { return scrubber_; }
     QList<FocusedTransportButton*> transportButtons() const;
     QRectF tileFrame() const;
+    ArtworkTile& artworkTile() const { return *tile_; }
+    // How far the row's change to the current record has come (1 when settled).
+    double rowChange() const { return rowChange_.value(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,23 +43,23 @@ protected:
 private:
     void currentChanged();
     void relayout();
-    void paintArtwork(QPainter& painter) const;
+    void startRowChange(const NowPlaying& before, bool hadTrack);
     void paintTexts(QPainter& painter) const;
+    void paintTextPair(QPainter& painter, const QString& title, const QString& artist, double opacity) const;
     void paintEmptyState(QPainter& painter) const;
-    const QPixmap& tilePicture(double dpr) const;
-    const QPixmap& glowPicture() const;
 
     QPointer<NowPlayingManager> media_;
     NowPlaying current_;
     bool available_ = false;
+    ArtworkTile* tile_;
     FocusedScrubber* scrubber_ = nullptr;
     FocusedTransportButton* previous_;
     FocusedTransportButton* playPause_;
     FocusedTransportButton* next_;
-    mutable QPixmap tile_;
-    mutable std::optional<qint64> tileToken_;
-    mutable QPixmap glow_;
-    mutable std::optional<qint64> glowToken_;
+    AnimatedValue rowChange_;
+    bool barFadingIn_ = false;
+    QString previousTitle_;
+    QString previousArtist_;
 };
 
 } // namespace quorvel

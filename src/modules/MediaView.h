@@ -1,16 +1,13 @@
 #pragma once
 
-#include "design/AnimatedValue.h"
 #include "services/NowPlaying.h"
 
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
-#include <optional>
-
 namespace quorvel {
 
+class ArtworkTile;
 class NowPlayingManager;
 class ProgressScrubber;
 class TransportButton;
@@ -21,8 +18,6 @@ class TransportButton;
 class MediaView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double tileSide = 62;
-    static constexpr double tileRadius = 13;
     static constexpr double spacing = 16;
     // The view reaches this far left of the place its container gives it (into the panel's padding),
     // so the glow fades out instead of ending at an edge. The container places it accordingly.
@@ -35,12 +30,11 @@ public:
     static QString heading(bool isAvailable);
     static QString hint(bool isAvailable);
 
-    // The artwork tile's frame in this view; the root view morphs the collapsed thumbnail to it.
+    // The artwork tile's frame in this view.
     QRectF tileFrame() const;
-    // The tile takes part in the morph: there is a picture to fly.
+    // The tile shows a picture (rather than the placeholder).
     bool hasArtwork() const;
-    // While the root view draws the morphing picture, the tile leaves its place empty.
-    void setTileHidden(bool hidden);
+    ArtworkTile& artworkTile() const { return *tile_; }
 
     ProgressScrubber* scrubber() const { return scrubber_; }
     TransportButton* playPauseButton() const { return playPause_; }
@@ -58,25 +52,16 @@ private:
     void playingChanged();
     void relayout();
     QRectF textColumn() const;
-    void paintArtworkBlock(QPainter& painter) const;
-    void paintTile(QPainter& painter, const QRectF& tile) const;
     void paintTexts(QPainter& painter) const;
-    struct PictureCache;
-    static PictureCache& tileCache();
-    static PictureCache& glowCache();
-    const QPixmap& tilePicture(const QImage& artwork, std::optional<qint64> token, double dpr) const;
-    const QPixmap& glowPicture(const QImage& artwork, std::optional<qint64> token) const;
 
     QPointer<NowPlayingManager> media_;
     NowPlaying current_;
     bool available_ = false;
-    bool tileHidden_ = false;
+    ArtworkTile* tile_;
     ProgressScrubber* scrubber_ = nullptr;
     TransportButton* previous_;
     TransportButton* playPause_;
     TransportButton* next_;
-    AnimatedValue artworkFade_;
-    QPixmap previousTile_;
 };
 
 } // namespace quorvel

@@ -142,6 +142,24 @@ bool CollapsedContent::showsThumbnail(bool showMediaGlyph, const NowPlaying& cur
     return showMediaGlyph && current.artwork.has_value() && !current.artwork->isNull();
 }
 
+QRectF CollapsedContent::thumbnailFrame(const QRectF& rect)
+{
+    return QRectF(rect.left(), rect.center().y() - thumbnailSide / 2, thumbnailSide, thumbnailSide);
+}
+
+bool CollapsedContent::hasArtwork() const
+{
+    return showsThumbnail(true, current());
+}
+
+void CollapsedContent::setThumbnailHidden(bool hidden)
+{
+    if (hidden == thumbnailHidden_)
+        return;
+    thumbnailHidden_ = hidden;
+    changed();
+}
+
 QColor CollapsedContent::waveformTint(const NowPlaying& current)
 {
     return current.accent.value_or(QColor(Qt::white));
@@ -176,16 +194,15 @@ const QPixmap& CollapsedContent::thumbnail(const NowPlaying& now, double deviceP
 void CollapsedContent::paint(QPainter& painter, const QRectF& rect) const
 {
     const double side = sideWidth(rect.width(), deadZone_);
-    const QRectF left(rect.left(), rect.top(), side, rect.height());
     const QRectF right(rect.right() - side, rect.top(), side, rect.height());
     const double middle = rect.center().y();
 
     const NowPlaying now = current();
     const double presence = std::clamp(glyphPresence_.value(), 0.0, 1.0);
-    if (presence > 0 && now.artwork && !now.artwork->isNull()) {
+    if (presence > 0 && !thumbnailHidden_ && now.artwork && !now.artwork->isNull()) {
         painter.save();
         painter.setOpacity(painter.opacity() * presence);
-        paintThumbnail(painter, QRectF(left.left(), middle - thumbnailSide / 2, thumbnailSide, thumbnailSide));
+        paintThumbnail(painter, thumbnailFrame(rect));
         painter.restore();
     }
 

@@ -53,12 +53,19 @@ public:
     // The hint beside the drawn notch: only with the preference on and no camera housing in the way.
     static BatteryHint batteryHint(bool showBattery, double deadZone, bool isCharging, bool isPresent, double level);
     static bool showsThumbnail(bool showMediaGlyph, const NowPlaying& current);
+    // Where the thumbnail sits in `rect`, the padded inside of the notch.
+    static QRectF thumbnailFrame(const QRectF& rect);
     // The equaliser in the artwork's colour, or white without one.
     static QColor waveformTint(const NowPlaying& current);
     // Each side's share of the width left beside the dead zone.
     static double sideWidth(double width, double deadZone);
 
     BatteryHint currentBatteryHint() const;
+    // The playing media has a picture for the thumbnail.
+    bool hasArtwork() const;
+    // While the artwork morph carries the picture, the thumbnail's place stays empty.
+    void setThumbnailHidden(bool hidden);
+    bool isThumbnailHidden() const { return thumbnailHidden_; }
     const BatteryBolt& bolt() const { return bolt_; }
 
 private:
@@ -79,6 +86,7 @@ private:
     bool showBattery_ = false;
     bool reduceMotion_ = false;
     bool onScreen_ = false;
+    bool thumbnailHidden_ = false;
     WaveformGlyph waveform_;
     BatteryBolt bolt_;
     AnimatedValue glyphPresence_;

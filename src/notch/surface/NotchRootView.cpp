@@ -6,6 +6,7 @@
 #include "modules/FileDragSource.h"
 #include "notch/NotchViewModel.h"
 #include "notch/surface/ActivityContent.h"
+#include "notch/surface/ArtworkMorph.h"
 #include "notch/surface/CollapsedContent.h"
 #include "notch/surface/ExpandedContentHost.h"
 #include "notch/surface/NotchShape.h"
@@ -51,6 +52,7 @@ NotchRootView::NotchRootView(NotchViewModel& viewModel, AppSettings& settings, A
     , collapsed_(new CollapsedContent(media, battery, this))
     , activity_(new ActivityContent(viewModel.activities(), this))
     , host_(new ExpandedContentHost(this))
+    , artworkMorph_(new ArtworkMorph(*this, viewModel, *collapsed_, *host_))
     , trustLeaveEvents_(platform::isInstalled<platform::WindowShaper>()
                         && platform::get<platform::WindowShaper>().panelHosting().trustLeaveEvents)
 {
@@ -215,6 +217,7 @@ void NotchRootView::stateChanged(const PanelState& state, bool animated)
     const double zone = deadZone(metrics);
     collapsed_->setDeadZone(zone);
     activity_->setDeadZone(zone);
+    artworkMorph_->leaving(state, animated);
     if (animated) {
         const Animation animation = viewModel_.stateAnimation();
         width_.animateTo(size.width(), animation);
@@ -232,6 +235,7 @@ void NotchRootView::stateChanged(const PanelState& state, bool animated)
         switchContent(content(state), Animation(), false);
         surfaceMoved();
     }
+    artworkMorph_->arriving(state, viewModel_.stateAnimation(), animated);
     collapsed_->setOnScreen(shownContent_ == Content::collapsed);
     placeExpandedContent();
     clipExpandedContent();

@@ -24,6 +24,7 @@ namespace quorvel {
 class AccessibilityPreferences;
 class ActivityContent;
 class AppSettings;
+class ArtworkMorph;
 class BatteryMonitor;
 class CollapsedContent;
 class ExpandedContentHost;
@@ -137,6 +138,7 @@ private:
     Content shownContent_ = Content::collapsed;
     ExpandedContentFactory contentFactory_;
     ExpandedContentHost* host_;
+    ArtworkMorph* artworkMorph_;
 
     bool pointerInside_ = false;
     // Where crossing events are true but the pointer is not seen outside the window (XWayland), a

@@ -5,6 +5,7 @@
 #include "modules/ClipboardList.h"
 #include "modules/FocusedCalendar.h"
 #include "modules/FocusedContent.h"
+#include "modules/FocusedContentSwap.h"
 #include "modules/FocusedMedia.h"
 #include "modules/FocusedScrubber.h"
 #include "modules/SwitcherPill.h"
@@ -12,9 +13,12 @@
 #include "modules/TrayView.h"
 #include "notch/NotchViewModel.h"
 #include "preferences/AppSettings.h"
+#include "services/NowPlayingManager.h"
+#include "support/SimulatedAccessibilityOptions.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualScheduler.h"
 
+#include <QJsonObject>
 #include <QTest>
 
 using namespace quorvel;
@@ -198,6 +202,113 @@ private Q_SLOTS:
         QCOMPARE(days[3], now);
         QCOMPARE(days[6].date(), QDate(2026, 2, 2));
         QCOMPARE(FocusedCalendar::monthTitle(now, QLocale(QLocale::English)), QStringLiteral("January"));
+    }
+
+    void theSwappedViewsLook_data()
+    {
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<double>("incomingOpacity");
+        QTest::addColumn<double>("incomingScale");
+        QTest::addColumn<double>("outgoingOpacity");
+        QTest::addColumn<double>("outgoingScale");
+        QTest::newRow("start") << 0.0 << 0.0 << 0.97 << 1.0 << 1.0;
+        QTest::newRow("middle") << 0.5 << 0.5 << 0.985 << 0.5 << 0.985;
+        QTest::newRow("end") << 1.0 << 1.0 << 1.0 << 0.0 << 0.97;
+    }
+    void theSwappedViewsLook()
+    {
+        QFETCH(double, progress);
+        QFETCH(double, incomingOpacity);
+        QFETCH(double, incomingScale);
+        QFETCH(double, outgoingOpacity);
+        QFETCH(double, outgoingScale);
+        QCOMPARE(FocusedContentSwap::incomingOpacity(progress), incomingOpacity);
+        QCOMPARE(FocusedContentSwap::incomingScale(progress), incomingScale);
+        QCOMPARE(FocusedContentSwap::outgoingOpacity(progress), outgoingOpacity);
+        QCOMPARE(FocusedContentSwap::outgoingScale(progress), outgoingScale);
+    }
+
+    void aPickSwapsTheModuleOnItsSpringOtherChangesAtOnce_data()
+    {
+        QTest::addColumn<bool>("reduceMotion");
+        QTest::newRow("motion") << false;
+        QTest::newRow("reduce motion keeps the spring") << true;
+    }
+    void aPickSwapsTheModuleOnItsSpringOtherChangesAtOnce()
+    {
+        QFETCH(bool, reduceMotion);
+        test::modulesPlatform().accessibilityOptions->set(reduceMotion, false);
+        AnimationTicker::shared().setInstantAnimations(false);
+        test::VirtualScheduler clock;
+        switchModules(true, true, true, true, true);
+        NotchViewModel model;
+        FocusedContent content(model.panelModels(), AppSettings::shared());
+        content.resize(480, 180);
+        content.show();
+        clock.runUntilIdle();
+        const FocusedContentSwap& swap = content.swap();
+        QVERIFY(!swap.isSwapping());
+
+        QTest::mouseClick(pillFor(content, Module::calendar), Qt::LeftButton);
+        QWidget* calendar = content.moduleView();
+        QVERIFY(qobject_cast<FocusedCalendar*>(calendar));
+        QVERIFY(swap.isSwapping());
+        QCOMPARE(swap.progress(), 0.0); // the new view invisible at 97 %, the old one as it was
+        QVERIFY(calendar->graphicsEffect());
+        clock.advance(0.15);
+        QVERIFY(swap.progress() > 0.3 && swap.progress() < 0.95); // half its response in
+        clock.advance(1);
+        QVERIFY(!swap.isSwapping());
+        QCOMPARE(swap.progress(), 1.0);
+        QVERIFY(!calendar->graphicsEffect()); // settled views draw directly
+
+        // A module switched off is not a pick: the view changes at once.
+        AppSettings::shared().setShowCalendar(false);
+        QVERIFY(content.moduleView() != calendar);
+        QVERIFY(!swap.isSwapping());
+        QVERIFY(!content.moduleView()->graphicsEffect());
+        switchModules(true, true, true, true, true);
+        AnimationTicker::shared().setInstantAnimations(true);
+        test::modulesPlatform().accessibilityOptions->set(false, false);
+    }
+
+    void aNewTrackChangesTheFocusedRowOnItsSpring()
+    {
+        AnimationTicker::shared().setInstantAnimations(false);
+        test::VirtualScheduler clock;
+        NotchViewModel model;
+        NowPlayingManager& media = model.media();
+        media.apply(QJsonObject{{"title", "Live"}, {"artist", "Radio"}, {"playing", true}});
+        clock.drainBackground();
+        FocusedMedia view(media);
+        view.resize(480, 120);
+        view.show();
+        QCOMPARE(view.rowChange(), 1.0);
+        QVERIFY(!view.scrubber());
+
+        media.apply(QJsonObject{{"title", "Song"}, {"artist", "Artist"}, {"playing", true}, {"duration", 180}});
+        clock.drainBackground();
+        QCOMPARE(view.rowChange(), 0.0);
+        QVERIFY(view.scrubber());
+        QCOMPARE(view.scrubber()->presence(), 0.0); // the bar comes in with the row
+        clock.advance(0.15);
+        QVERIFY(view.rowChange() > 0.3 && view.rowChange() < 0.95);
+        QCOMPARE(view.scrubber()->presence(), view.rowChange());
+        clock.advance(1);
+        QCOMPARE(view.rowChange(), 1.0);
+        QCOMPARE(view.scrubber()->presence(), 1.0);
+
+        // The next track keeps its bar as it is; leaving the playing row has no spring.
+        media.apply(QJsonObject{{"title", "Next"}, {"artist", "Artist"}, {"playing", true}, {"duration", 200}});
+        clock.drainBackground();
+        QCOMPARE(view.rowChange(), 0.0);
+        QCOMPARE(view.scrubber()->presence(), 1.0);
+        clock.advance(1);
+        media.apply(QJsonObject{{"title", ""}, {"artist", ""}, {"playing", false}});
+        clock.drainBackground();
+        QVERIFY(!view.showsTrack());
+        QCOMPARE(view.rowChange(), 1.0);
+        AnimationTicker::shared().setInstantAnimations(true);
     }
 
     void theBarCountsTheTimeDown_data()
