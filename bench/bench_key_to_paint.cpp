@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     }
     const test::SimulatedPlatform platform = test::SimulatedPlatform::install();
     auto* tap = install<KeyEventTap>(X11MediaKeyTap::onApplicationConnection(X11MediaKeyTap::Keys::sound));
-    install<AccessibilityTrust>(std::make_unique<linux_backend::X11AccessibilityTrust>(*tap));
+    install<AccessibilityTrust>(std::make_unique<linux_backend::X11AccessibilityTrust>(*tap, false));
     platform.audio->setDevices({{kSpeakers, QStringLiteral("Speakers"), 1, 0.5f, false}});
     platform.audio->setDefaultOutputDevice(kSpeakers);
     AppSettings::shared().setShowHUD(true);

@@ -32,6 +32,7 @@
 #include "platform/linux/ImageThumbnailer.h"
 #include "platform/linux/PathFileBookmarks.h"
 #include "platform/linux/PortalAccessibilityOptions.h"
+#include "platform/linux/PortalGlobalHotKeys.h"
 #include "platform/linux/PositioningLocationServices.h"
 #include "platform/linux/PulseAudioHardware.h"
 #include "platform/linux/QProcessLauncher.h"
@@ -41,6 +42,7 @@
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/QtSystemSound.h"
 #include "platform/linux/ScreenSaverPowerAssertions.h"
+#include "platform/linux/SessionGlobalHotKeys.h"
 #include "platform/linux/SettingsFileStorage.h"
 #include "platform/linux/SilentHaptics.h"
 #include "platform/linux/SysfsDisplayBrightness.h"
@@ -57,6 +59,23 @@
 
 namespace quorvel {
 
+namespace {
+bool waylandSession()
+{
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+std::unique_ptr<platform::GlobalHotKeys> sessionHotKeys()
+{
+    using namespace platform::linux_backend;
+    const SessionGlobalHotKeys::Session session{X11KeyGrabber::applicationConnection() != nullptr, waylandSession()};
+    auto portal = SessionGlobalHotKeys::route(session) == SessionGlobalHotKeys::Route::portalThenGrab
+        ? std::make_unique<PortalGlobalHotKeys>()
+        : nullptr;
+    return std::make_unique<SessionGlobalHotKeys>(session, std::move(portal), X11GlobalHotKeys::onApplicationConnection());
+}
+} // namespace
+
 void installLinuxPlatform(platform::BackendScope& scope)
 {
     using namespace platform;
@@ -69,7 +88,7 @@ void installLinuxPlatform(platform::BackendScope& scope)
     scope.install<Screens>(std::make_unique<QtScreens>());
     scope.install<WindowShaper>(std::make_unique<X11WindowShaper>());
     scope.install<SystemTrayPresence>(std::make_unique<X11SystemTrayPresence>());
-    scope.install<GlobalHotKeys>(X11GlobalHotKeys::onApplicationConnection());
+    scope.install<GlobalHotKeys>(sessionHotKeys());
     scope.install<Workspace>(std::make_unique<DesktopWorkspace>());
     scope.install<ProcessLauncher>(std::make_unique<QProcessLauncher>());
     scope.install<NetworkSession>(std::make_unique<QtNetworkSession>());
@@ -83,7 +102,7 @@ void installLinuxPlatform(platform::BackendScope& scope)
     scope.install<AudioHardware>(std::make_unique<PulseAudioHardware>());
     auto* display = scope.install<DisplayBrightness>(std::make_unique<SysfsDisplayBrightness>());
     auto* mediaKeys = scope.install<KeyEventTap>(X11MediaKeyTap::onApplicationConnection(display->hasBacklight() ? X11MediaKeyTap::Keys::soundAndBrightness : X11MediaKeyTap::Keys::sound));
-    scope.install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>(*mediaKeys));
+    scope.install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>(*mediaKeys, waylandSession()));
     scope.install<CalendarStore>(std::make_unique<ICalendarStore>(CalendarFolders::forCurrentUser()));
     scope.install<LocationServices>(std::make_unique<PositioningLocationServices>());
 }

@@ -11,6 +11,7 @@ namespace quorvel {
 
 namespace {
 constexpr platform::HotKeyIdentifier kIdentifier{platform::fourCharCode("QRVL"), 1};
+using platform::GlobalHotKeys;
 }
 
 HotKeyManager& HotKeyManager::shared()
@@ -33,40 +34,42 @@ HotKeyManager::~HotKeyManager()
 bool HotKeyManager::registerHotKey(HotKeyCombo combo)
 {
     unregister();
-    installHandlerIfNeeded();
+    installHandlersIfNeeded();
+    combo_ = combo;
     const auto registration =
         hotKeys_.registerHotKey(hotKeyCombo::keyCode(combo), hotKeyCombo::carbonModifiers(combo), kIdentifier);
-    if (registration.status == platform::GlobalHotKeys::noError && registration.hotKey) {
+    if (registration.status == GlobalHotKeys::noError && registration.hotKey) {
         hotKey_ = registration.hotKey;
-        setRegistered(true);
+        setStanding(registration.pending ? Standing::pending : Standing::registered);
         return true;
     }
-    setRegistered(false);
-    log::write(lcNotch, QStringLiteral("could not register ") + hotKeyCombo::label(combo)
-               + QStringLiteral(" \u2014 another app likely owns it (status ") + QString::number(registration.status)
-               + QStringLiteral(")."));
+    refuse(combo, registration.status);
     return false;
 }
 
 void HotKeyManager::unregister()
 {
-    if (!hotKey_)
-        return;
-    hotKeys_.unregisterHotKey(*hotKey_);
-    hotKey_.reset();
-    setRegistered(false);
+    if (hotKey_) {
+        hotKeys_.unregisterHotKey(*hotKey_);
+        hotKey_.reset();
+    }
+    setStanding(Standing::off);
 }
 
-void HotKeyManager::installHandlerIfNeeded()
+void HotKeyManager::installHandlersIfNeeded()
 {
     if (handler_)
         return;
-    // The backend keeps the handler for good; a manager that is gone by then simply misses the press.
+    // The backend keeps the handlers for good; a manager that is gone by then simply misses the call.
     QPointer<HotKeyManager> self(this);
     handler_ = hotKeys_.installPressedHandler([self](platform::HotKeyIdentifier identifier) {
                            if (self)
                                self->pressed(identifier);
                        }).handler;
+    hotKeys_.installSettledHandler([self](GlobalHotKeys::HotKeyRef hotKey, GlobalHotKeys::Status status) {
+        if (self)
+            self->settled(hotKey, status);
+    });
 }
 
 void HotKeyManager::pressed(platform::HotKeyIdentifier identifier)
@@ -80,12 +83,50 @@ void HotKeyManager::pressed(platform::HotKeyIdentifier identifier)
     });
 }
 
-void HotKeyManager::setRegistered(bool registered)
+void HotKeyManager::settled(GlobalHotKeys::HotKeyRef hotKey, GlobalHotKeys::Status status)
 {
-    if (registered == isRegistered_)
+    // An answer about a registration already replaced or given back changes nothing.
+    if (hotKey_ != hotKey)
         return;
-    isRegistered_ = registered;
-    Q_EMIT isRegisteredChanged(registered);
+    if (status == GlobalHotKeys::noError) {
+        setStanding(Standing::registered);
+        return;
+    }
+    // The backend has dropped it already: nothing to give back.
+    hotKey_.reset();
+    refuse(combo_, status);
+}
+
+void HotKeyManager::refuse(HotKeyCombo combo, GlobalHotKeys::Status status)
+{
+    const QString label = hotKeyCombo::label(combo);
+    switch (status) {
+    case GlobalHotKeys::unavailable:
+        setStanding(Standing::unavailable);
+        log::write(lcNotch, QStringLiteral("no global shortcut in this session (neither a desktop portal nor an X display "
+                                           "offers one): ") + label + QStringLiteral(" is off."));
+        return;
+    case GlobalHotKeys::declined:
+        setStanding(Standing::refused);
+        log::write(lcNotch, QStringLiteral("could not register ") + label + QStringLiteral(" \u2014 the desktop declined it."));
+        return;
+    default:
+        setStanding(Standing::refused);
+        log::write(lcNotch, QStringLiteral("could not register ") + label
+                   + QStringLiteral(" \u2014 another app likely owns it (status ") + QString::number(status)
+                   + QStringLiteral(")."));
+    }
+}
+
+void HotKeyManager::setStanding(Standing standing)
+{
+    if (standing == standing_)
+        return;
+    const bool wasRegistered = isRegistered();
+    standing_ = standing;
+    Q_EMIT standingChanged(standing);
+    if (wasRegistered != isRegistered())
+        Q_EMIT isRegisteredChanged(isRegistered());
 }
 
 } // namespace quorvel

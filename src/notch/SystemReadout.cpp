@@ -1,5 +1,6 @@
 #include "notch/SystemReadout.h"
 
+#include "foundation/Log.h"
 #include "foundation/Stream.h"
 #include "notch/HudReadout.h"
 #include "notch/LiveActivityCenter.h"
@@ -116,6 +117,10 @@ void SystemReadout::update(bool enabled)
         trustPoll_.stop();
         return;
     }
+    if (!trust_.canBeGranted()) {
+        showChangesWithoutKeys();
+        return;
+    }
     // Without Accessibility access no key is taken, so the system's own display keeps working
     // until the user grants it; the poll then starts the readout without a restart.
     volume_.stop();
@@ -127,6 +132,20 @@ void SystemReadout::update(bool enabled)
         if (trust_.isProcessTrusted())
             update(settings_.showHUD());
     });
+}
+
+// The desktop keeps the keys and its own display for them for good, so waiting is pointless; changes
+// made with them, or by any other program, still show.
+void SystemReadout::showChangesWithoutKeys()
+{
+    trustPoll_.stop();
+    volume_.start();
+    brightness_.start();
+    if (keysNoted_)
+        return;
+    keysNoted_ = true;
+    log::write(lcDevices, QStringLiteral("the media keys belong to the desktop in this session: its own display shows "
+                                         "them, and the notch shows the volume and brightness changes."));
 }
 
 void SystemReadout::stop()

@@ -20,7 +20,8 @@ class LiveActivityCenter;
 // devices through the volume and brightness services and the result shows as a "system.hud" activity,
 // as do changes other programs make. It runs while `showHUD` is on and the process is trusted for
 // Accessibility; without trust no key is taken (the system's display keeps working) and a poll waits
-// for the grant. Main thread only.
+// for the grant. Where trust can never come (the compositor owns the keys) there is no wait: the
+// readout shows the changes made elsewhere. Main thread only.
 class SystemReadout final : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +35,7 @@ public:
 
     // Follows `showHUD` from now on: the current value at once, then each change.
     void follow();
-    // Off, waiting for Accessibility access, or on.
+    // Off, waiting for Accessibility access, on without the keys (they can never be had), or on.
     void update(bool enabled);
     bool isWaitingForTrust() const { return trustPoll_.isRunning(); }
     // Stops the services and the poll at termination.
@@ -52,6 +53,7 @@ private:
     void toggleMute();
     void stepBrightness(float delta);
     void tapForLevelChange(float before, float after);
+    void showChangesWithoutKeys();
     void dismiss();
 
     LiveActivityCenter& activities_;
@@ -63,6 +65,7 @@ private:
     MediaKeyInterceptor mediaKeys_;
     RepeatingTimer trustPoll_;
     SubscriptionSet cancellables_;
+    bool keysNoted_ = false;
 };
 
 } // namespace quorvel

@@ -11,6 +11,9 @@ public:
     // The same answer; when trust is missing, the system also asks the user to grant it (the answer
     // does not wait for the user: a later check sees the grant).
     virtual bool isProcessTrustedWithPrompt() = 0;
+    // False where no grant can ever come (a session whose compositor keeps the input to itself), so
+    // nobody need wait for one.
+    virtual bool canBeGranted() const { return true; }
 };
 
 } // namespace quorvel::platform

@@ -65,6 +65,21 @@ QString GeneralTab::conflictWarning(HotKeyCombo combo)
         + QStringLiteral(". Pick a different combination.");
 }
 
+std::optional<QString> GeneralTab::shortcutWarning(HotKeyCombo combo, HotKeyManager::Standing standing)
+{
+    switch (standing) {
+    case HotKeyManager::Standing::refused:
+        return conflictWarning(combo);
+    case HotKeyManager::Standing::unavailable:
+        return QStringLiteral("This desktop session offers no global shortcut. Open the panel by pointing at the notch.");
+    case HotKeyManager::Standing::off:
+    case HotKeyManager::Standing::pending:
+    case HotKeyManager::Standing::registered:
+        break;
+    }
+    return std::nullopt;
+}
+
 QString GeneralTab::offsetLabel(double offset)
 {
     const double whole = std::isfinite(offset) ? std::trunc(std::clamp(offset, -kLabelLimit, kLabelLimit)) : 0;
@@ -124,7 +139,7 @@ QWidget* GeneralTab::shortcutSection()
 
     connect(&settings_, &AppSettings::hotKeyEnabledChanged, this, [this] { refreshShortcut(true); });
     connect(&settings_, &AppSettings::hotKeyComboChanged, this, [this] { refreshShortcut(false); });
-    connect(&hotKeys_, &HotKeyManager::isRegisteredChanged, this, [this] { refreshShortcut(true); });
+    connect(&hotKeys_, &HotKeyManager::standingChanged, this, [this] { refreshShortcut(true); });
     refreshShortcut(false);
     return section;
 }
@@ -137,9 +152,11 @@ void GeneralTab::refreshShortcut(bool animated)
         animated ? std::optional<Animation>(SettingsReveal::change(a11y_.reduceMotion())) : std::nullopt;
     combinationRow_->setDescription(combinationHint(combo));
     combinationPicker_->setCurrentIndex(static_cast<int>(hotKeyCombo::allCases().indexOf(combo)));
-    conflictNote_->setText(conflictWarning(combo));
+    const std::optional<QString> warning = shortcutWarning(combo, hotKeys_.standing());
+    // A folded note keeps a text, so the card measures the same as before.
+    conflictNote_->setText(warning.value_or(conflictWarning(combo)));
     // The warning comes and goes with its combination row; inside it, with the registration.
-    conflict_->setRevealed(!hotKeys_.isRegistered(), enabled ? change : std::nullopt);
+    conflict_->setRevealed(warning.has_value(), enabled ? change : std::nullopt);
     combination_->setRevealed(enabled, change);
 }
 

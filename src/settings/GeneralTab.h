@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notch/HotKeyCombo.h"
+#include "notch/HotKeyManager.h"
 
 #include <QWidget>
 
@@ -12,7 +13,6 @@ namespace quorvel {
 class AccessibilityPreferences;
 class AppSettings;
 class GlassButton;
-class HotKeyManager;
 class MenuPicker;
 class SettingsDivider;
 class SettingsNote;
@@ -21,7 +21,7 @@ class SettingsRow;
 class SettingsSliderRow;
 
 // The settings' first page: starting at login, the global shortcut (with a warning when another
-// program holds it), where the panel opens, and the welcome screen again. Every control writes its
+// program holds it or the session offers none), where the panel opens, and the welcome screen again. Every control writes its
 // preference at once; the rest of the program follows through its own subscriptions.
 class GeneralTab : public QWidget {
     Q_OBJECT
@@ -32,6 +32,8 @@ public:
     // The hint under "Combination" for a shortcut the desktop often takes, else none.
     static std::optional<QString> combinationHint(HotKeyCombo combo);
     static QString conflictWarning(HotKeyCombo combo);
+    // The warning under the combination for a refused or impossible registration, else none.
+    static std::optional<QString> shortcutWarning(HotKeyCombo combo, HotKeyManager::Standing standing);
     // The offset as whole points, truncated towards zero ("-37 pt").
     static QString offsetLabel(double offset);
 

@@ -14,7 +14,10 @@ public:
         return trusted;
     }
 
+    bool canBeGranted() const override { return grantable; }
+
     bool trusted = true;
+    bool grantable = true;
     int prompts = 0;
 };
 

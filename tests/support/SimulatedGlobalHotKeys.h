@@ -13,7 +13,8 @@ namespace quorvel::test {
 
 // Hot keys without a keyboard: records what the program claims and releases (in `journal`, as
 // "register 45 0x1800" / "unregister 45 0x1800"), refuses combinations "another application" holds,
-// and presses keys on the test's request.
+// and presses keys on the test's request. With `answersLater`, registrations stay pending until the test
+// settles them, as a desktop portal's do.
 class SimulatedGlobalHotKeys final : public platform::GlobalHotKeys {
 public:
     HandlerInstallation installPressedHandler(PressedHandler handler) override
@@ -29,12 +30,38 @@ public:
         if (held != heldElsewhere.end())
             return {held->second, std::nullopt};
         const HotKeyRef ref = nextRef++;
+        if (answersLater) {
+            pending[ref] = {keyCode, modifiers, identifier};
+            return {noError, ref, true};
+        }
         registered[ref] = {keyCode, modifiers, identifier};
         return {noError, ref};
     }
 
+    void installSettledHandler(SettledHandler handler) override { settledHandlers.push_back(std::move(handler)); }
+
+    // The system's answer to a pending registration (granted with noError), or the loss of a granted one.
+    void settle(HotKeyRef ref, Status status)
+    {
+        if (const auto found = pending.find(ref); found != pending.end()) {
+            if (status == noError)
+                registered[ref] = found->second;
+            pending.erase(found);
+        } else if (status != noError) {
+            registered.erase(ref);
+        }
+        const std::vector<SettledHandler> current = settledHandlers;
+        for (const SettledHandler& handler : current)
+            handler(ref, status);
+    }
+
     Status unregisterHotKey(HotKeyRef hotKey) override
     {
+        if (const auto waiting = pending.find(hotKey); waiting != pending.end()) {
+            journal << describe(QStringLiteral("withdraw"), waiting->second.keyCode, waiting->second.modifiers);
+            pending.erase(waiting);
+            return noError;
+        }
         const auto found = registered.find(hotKey);
         if (found == registered.end()) {
             journal << QStringLiteral("unregister unknown");
@@ -78,6 +105,9 @@ public:
     QStringList journal;
     std::vector<PressedHandler> handlers;
     std::map<HotKeyRef, Entry> registered;
+    std::map<HotKeyRef, Entry> pending;
+    std::vector<SettledHandler> settledHandlers;
+    bool answersLater = false;
     std::map<std::pair<int, unsigned>, Status> heldElsewhere;
     HotKeyRef nextRef = 1;
 };

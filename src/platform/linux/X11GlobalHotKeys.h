@@ -19,7 +19,7 @@ namespace quorvel::platform::linux_backend {
 class X11GlobalHotKeys final : public GlobalHotKeys, public QAbstractNativeEventFilter {
 public:
     // Without an X display (offscreen, a Wayland-only session) nothing can be grabbed.
-    static constexpr Status noDisplay = -1;
+    static constexpr Status noDisplay = unavailable;
     // The key or a modifier has no X equivalent on this keyboard.
     static constexpr Status unsupportedCombination = -2;
     // This backend already holds the combination.

@@ -35,6 +35,7 @@ public:
 
     // Whether a tap holds the keys or could take them now (a trial grab, handed straight back).
     bool canHoldKeys();
+    bool hasDisplay() const { return grabber_.hasDisplay(); }
 
     // Hands a press or release of a grabbed key to the tap; true when the event was one.
     bool handleEvent(const xcb_generic_event_t* event);

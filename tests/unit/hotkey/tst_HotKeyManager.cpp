@@ -120,6 +120,38 @@ private Q_SLOTS:
         QCOMPARE(f.fired, 0);
     }
 
+    // A desktop that answers later: the late answer decides, and one about a combination already
+    // replaced changes nothing.
+    void aLateAnswerSettlesOnlyTheCurrentRegistration()
+    {
+        Fixture f;
+        f.keys.answersLater = true;
+        QVERIFY(f.manager.registerHotKey(HotKeyCombo::controlOptionN));
+        const auto first = f.keys.pending.begin()->first;
+        QCOMPARE(f.manager.standing(), HotKeyManager::Standing::pending);
+        QVERIFY(f.manager.registerHotKey(HotKeyCombo::controlSpace));
+        const auto second = f.keys.pending.begin()->first;
+
+        f.keys.settle(first, platform::GlobalHotKeys::declined);
+        QCOMPARE(f.manager.standing(), HotKeyManager::Standing::pending);
+        QVERIFY(f.log->lines.isEmpty());
+
+        f.keys.settle(second, platform::GlobalHotKeys::noError);
+        QCOMPARE(f.manager.standing(), HotKeyManager::Standing::registered);
+        QCOMPARE(published(f.registeredChanges), QList<bool>({true}));
+        f.keys.press(kSpace, kControl);
+        f.clock.runUntilIdle();
+        QCOMPARE(f.fired, 1);
+
+        // Lost later (the desktop ended it): off, said once, and nothing left to give back.
+        f.keys.settle(second, platform::GlobalHotKeys::declined);
+        QCOMPARE(f.manager.standing(), HotKeyManager::Standing::refused);
+        QCOMPARE(f.log->lines, QStringList({QStringLiteral("Quorvel: could not register \u2303Space \u2014 the desktop declined it.")}));
+        const QStringList journal = f.keys.journal;
+        f.manager.unregister();
+        QCOMPARE(f.keys.journal, journal);
+    }
+
     void onlyOurSignatureFires_data()
     {
         QTest::addColumn<quint32>("signature");

@@ -1,9 +1,11 @@
 #include "notch/NotchViewModel.h"
+#include "notch/SystemReadout.h"
 #include "platform/Platform.h"
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11MediaKeyTap.h"
 #include "preferences/AppSettings.h"
 #include "services/MediaKeyInterceptor.h"
+#include "support/CapturingLog.h"
 #include "support/SimulatedAudioHardware.h"
 #include "support/SimulatedPlatform.h"
 #include "support/TestRegistry.h"
@@ -155,7 +157,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, expected);
         const auto tap = s->makeTap(X11MediaKeyTap::Keys::soundAndBrightness);
-        X11AccessibilityTrust trust(*tap);
+        X11AccessibilityTrust trust(*tap, false);
         MediaKeyInterceptor keys(*tap, trust);
         QStringList calls;
         auto signedStep = [](float step) { return (step > 0 ? "+" : "") + QString::number(step); };
@@ -174,7 +176,7 @@ private Q_SLOTS:
     void theKeysAreGrabbedOnlyWhileTheTapIsOn()
     {
         const auto tap = s->makeTap(X11MediaKeyTap::Keys::soundAndBrightness);
-        X11AccessibilityTrust trust(*tap);
+        X11AccessibilityTrust trust(*tap, false);
         MediaKeyInterceptor keys(*tap, trust);
         QVERIFY(trust.isProcessTrusted());
         // Asking about trust takes nothing away from the desktop.
@@ -194,7 +196,7 @@ private Q_SLOTS:
     void withoutABacklightTheBrightnessKeysStayWithTheDesktop()
     {
         const auto tap = s->makeTap(X11MediaKeyTap::Keys::sound);
-        X11AccessibilityTrust trust(*tap);
+        X11AccessibilityTrust trust(*tap, false);
         MediaKeyInterceptor keys(*tap, trust);
         QVERIFY(keys.start());
         QVERIFY(!s->other->isFree(XF86XK_AudioRaiseVolume));
@@ -213,7 +215,7 @@ private Q_SLOTS:
     {
         QFETCH(int, locks);
         const auto tap = s->makeTap(X11MediaKeyTap::Keys::sound);
-        X11AccessibilityTrust trust(*tap);
+        X11AccessibilityTrust trust(*tap, false);
         MediaKeyInterceptor keys(*tap, trust);
         QVERIFY(s->other->grab(XF86XK_AudioMute, std::uint16_t(locks)));
 
@@ -230,8 +232,9 @@ private Q_SLOTS:
     void noDisplayMeansNoTapAndNoTrust()
     {
         X11MediaKeyTap tap(nullptr, 0, X11MediaKeyTap::Keys::soundAndBrightness);
-        X11AccessibilityTrust trust(tap);
+        X11AccessibilityTrust trust(tap, false);
         QVERIFY(!trust.isProcessTrusted());
+        QVERIFY(!trust.canBeGranted());
         QVERIFY(!tap.createSessionEventTap(eventMaskBit(TapEventType::systemDefined), [](const TapEvent&) { return TapVerdict::swallow; }));
     }
 };
@@ -253,7 +256,7 @@ private Q_SLOTS:
             QSKIP("Xvfb could not be started");
         platform = test::SimulatedPlatform::install();
         tap = install<KeyEventTap>(s->makeTap(X11MediaKeyTap::Keys::sound));
-        install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>(*tap));
+        install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>(*tap, false));
         AppSettings::shared().setShowHUD(true);
         platform.audio->setDevices({{kSpeakers, QStringLiteral("Speakers"), 1, 0.5f, false}});
         platform.audio->setDefaultOutputDevice(kSpeakers);
@@ -292,6 +295,35 @@ private Q_SLOTS:
         QVERIFY(!s->other->isFree(XF86XK_AudioLowerVolume));
         model.tearDown();
         QVERIFY(s->other->isFree(XF86XK_AudioLowerVolume));
+    }
+
+    // Through XWayland the keys could be grabbed, but would only arrive from X11 windows while the
+    // compositor shows its own display for the rest: they are left alone, nothing waits, and a change
+    // made elsewhere still shows.
+    void inAWaylandSessionTheKeysStayWithTheDesktopAndChangesStillShow()
+    {
+        test::VirtualScheduler clock;
+        install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>(*tap, true));
+        const QString noted = QStringLiteral("Quorvel: the media keys belong to the desktop in this session");
+        platform.log->lines.clear();
+        NotchViewModel model;
+
+        clock.advance(10 * SystemReadout::trustPollInterval);
+        AppSettings::shared().setShowHUD(false);
+        AppSettings::shared().setShowHUD(true);
+
+        QVERIFY(!model.isWaitingForTrust());
+        QCOMPARE(platform.log->linesStartingWith(noted).size(), 1);
+        for (xcb_keysym_t key : {XF86XK_AudioRaiseVolume, XF86XK_AudioLowerVolume, XF86XK_AudioMute})
+            QVERIFY(s->other->isFree(key));
+        QVERIFY(model.volume().isRunning());
+        platform.audio->setVolume(kSpeakers, 0.25f);
+        clock.runUntilIdle();
+        QVERIFY(model.activities().current().has_value());
+        QCOMPARE(model.activities().current()->kind, QStringLiteral("system.hud"));
+        QCOMPARE(model.activities().current()->trailing.levelValue(), std::optional<double>(0.25));
+        model.tearDown();
+        install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>(*tap, false));
     }
 };
 

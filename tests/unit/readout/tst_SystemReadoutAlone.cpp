@@ -69,6 +69,32 @@ private Q_SLOTS:
         QVERIFY(!activities.current());
         QCOMPARE(taps->installedTapCount(), 0);
     }
+
+    void trustThatCanNeverComeIsNotWaitedForAndChangesStillShow()
+    {
+        test::VirtualScheduler clock;
+        UserDefaults defaults;
+        AppSettings settings(defaults);
+        LiveActivityCenter activities;
+        test::SimulatedAccessibilityTrust trust;
+        test::SimulatedHaptics haptics;
+        trust.trusted = false;
+        trust.grantable = false;
+        SystemReadout readout(activities, settings, trust, haptics);
+        readout.follow();
+
+        clock.advance(5 * SystemReadout::trustPollInterval);
+        QVERIFY(!readout.isWaitingForTrust());
+        QCOMPARE(taps->installedTapCount(), 0);
+        audio->setVolume(40, 0.75f);
+        clock.runUntilIdle();
+        QVERIFY(activities.current());
+        QCOMPARE(activities.current()->trailing.levelValue(), std::optional<double>(0.75));
+
+        settings.setShowHUD(false);
+        QVERIFY(!activities.current());
+        QVERIFY(!readout.volume().isRunning());
+    }
 };
 
 QUORVEL_TEST(SystemReadoutAloneTest)

@@ -92,32 +92,46 @@ private Q_SLOTS:
     void generalShowsTheCombinationAndItsWarningOnlyWhenTheyApply_data()
     {
         QTest::addColumn<bool>("enabled");
-        QTest::addColumn<bool>("heldElsewhere");
+        QTest::addColumn<int>("refusal"); // the status the system answers, 0 when it grants
+        QTest::addColumn<bool>("answersLater");
         QTest::addColumn<int>("combo");
         QTest::addColumn<bool>("combinationShown");
-        QTest::addColumn<bool>("warningShown");
+        QTest::addColumn<QString>("warning");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("on, registered, default") << true << false << int(HotKeyCombo::controlOptionN) << true << false << "";
-        QTest::newRow("on, taken elsewhere") << true << true << int(HotKeyCombo::controlSpace) << true << true
+        const QString taken = QStringLiteral("Another app is already using \u2303Space. Pick a different combination.");
+        const QString noShortcut =
+            QStringLiteral("This desktop session offers no global shortcut. Open the panel by pointing at the notch.");
+        QTest::newRow("on, registered, default") << true << 0 << false << int(HotKeyCombo::controlOptionN) << true << "" << "";
+        QTest::newRow("on, taken elsewhere") << true << 10 << false << int(HotKeyCombo::controlSpace) << true << taken
                                              << "The desktop often uses this for input sources.";
-        QTest::newRow("on, option space") << true << false << int(HotKeyCombo::optionSpace) << true << false
+        QTest::newRow("on, declined by the desktop") << true << int(platform::GlobalHotKeys::declined) << false
+                                                     << int(HotKeyCombo::controlSpace) << true << taken
+                                                     << "The desktop often uses this for input sources.";
+        QTest::newRow("on, the session offers none") << true << int(platform::GlobalHotKeys::unavailable) << false
+                                                     << int(HotKeyCombo::controlSpace) << true << noShortcut
+                                                     << "The desktop often uses this for input sources.";
+        QTest::newRow("on, waiting for the desktop's answer") << true << 0 << true << int(HotKeyCombo::controlOptionN) << true
+                                                              << "" << "";
+        QTest::newRow("on, option space") << true << 0 << false << int(HotKeyCombo::optionSpace) << true << ""
                                           << "Often taken by Spotlight alternatives.";
-        QTest::newRow("off hides both, even when taken") << false << true << int(HotKeyCombo::controlSpace) << false << false
-                                                         << "The desktop often uses this for input sources.";
+        QTest::newRow("off hides both, even when taken") << false << 10 << false << int(HotKeyCombo::controlSpace) << false
+                                                         << "" << "The desktop often uses this for input sources.";
     }
 
     void generalShowsTheCombinationAndItsWarningOnlyWhenTheyApply()
     {
         QFETCH(bool, enabled);
-        QFETCH(bool, heldElsewhere);
+        QFETCH(int, refusal);
+        QFETCH(bool, answersLater);
         QFETCH(int, combo);
         QFETCH(bool, combinationShown);
-        QFETCH(bool, warningShown);
+        QFETCH(QString, warning);
         QFETCH(QString, hint);
         const auto chosen = HotKeyCombo(combo);
         test::SimulatedGlobalHotKeys hotKeys;
-        if (heldElsewhere)
-            hotKeys.holdElsewhere(hotKeyCombo::keyCode(chosen), hotKeyCombo::carbonModifiers(chosen), 10);
+        hotKeys.answersLater = answersLater;
+        if (refusal != 0)
+            hotKeys.holdElsewhere(hotKeyCombo::keyCode(chosen), hotKeyCombo::carbonModifiers(chosen), refusal);
         HotKeyManager manager(hotKeys);
         settings_->setHotKeyEnabled(enabled);
         settings_->setHotKeyCombo(chosen);
@@ -125,13 +139,29 @@ private Q_SLOTS:
             manager.registerHotKey(chosen);
         GeneralTab tab(*settings_, manager, *a11y_, {}, {});
         QCOMPARE(shown(tab.combinationRow()), combinationShown);
-        QCOMPARE(shown(tab.conflictNote()), warningShown);
+        QCOMPARE(shown(tab.conflictNote()), !warning.isEmpty());
         QCOMPARE(tab.combinationRow()->description().value_or(QString()), hint);
         QCOMPARE(tab.combinationPicker()->currentText(), hotKeyCombo::label(chosen));
-        if (warningShown)
-            QCOMPARE(tab.conflictNote()->text(),
-                     QStringLiteral("Another app is already using ") + hotKeyCombo::label(chosen)
-                         + QStringLiteral(". Pick a different combination."));
+        if (!warning.isEmpty())
+            QCOMPARE(tab.conflictNote()->text(), warning);
+    }
+
+    // A registration the desktop answers later shows its outcome when the answer comes.
+    void generalWarningFollowsALateAnswer()
+    {
+        test::SimulatedGlobalHotKeys hotKeys;
+        hotKeys.answersLater = true;
+        HotKeyManager manager(hotKeys);
+        settings_->setHotKeyEnabled(true);
+        settings_->setHotKeyCombo(HotKeyCombo::controlOptionN);
+        manager.registerHotKey(HotKeyCombo::controlOptionN);
+        GeneralTab tab(*settings_, manager, *a11y_, {}, {});
+        QVERIFY(!shown(tab.conflictNote()));
+
+        hotKeys.settle(hotKeys.pending.begin()->first, platform::GlobalHotKeys::unavailable);
+
+        QVERIFY(shown(tab.conflictNote()));
+        QVERIFY(tab.conflictNote()->text().startsWith(QStringLiteral("This desktop session offers no global shortcut.")));
     }
 
     // The warning names the failed shortcut and goes as soon as a registration succeeds; switching

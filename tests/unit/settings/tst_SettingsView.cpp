@@ -3,6 +3,7 @@
 #include "design/AccessibilityPreferences.h"
 #include "design/AnimationTicker.h"
 #include "notch/HotKeyManager.h"
+#include "support/SimulatedGlobalHotKeys.h"
 #include "preferences/AppSettings.h"
 #include "services/PermissionRequester.h"
 #include "services/UpdateChecker.h"
@@ -168,6 +169,11 @@ private Q_SLOTS:
     void everyAppearanceResetsToTheInitialTab()
     {
         test::VirtualScheduler clock;
+        // The general page with the shortcut's warning out is longer than the pane.
+        const HotKeyCombo combo = AppSettings::shared().hotKeyCombo();
+        platform_->hotKeys->holdElsewhere(hotKeyCombo::keyCode(combo), hotKeyCombo::carbonModifiers(combo), 10);
+        AppSettings::shared().setHotKeyEnabled(true);
+        HotKeyManager::shared().registerHotKey(combo);
         auto view = makeView();
         view->show();
         view->select(Tab::appearance);
@@ -181,6 +187,8 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<GeneralTab*>(view->page()));
         QCOMPARE(view->tabBar()->selected(), 0);
         QVERIFY(!view->isTransitioning());
+        HotKeyManager::shared().unregister();
+        platform_->hotKeys->heldElsewhere.clear();
     }
 };
 
