@@ -19,6 +19,8 @@ packages=(
   # Wayland tests (tests/e2e/wayland_lib.sh): headless sway and KWin with XWayland, their input tool,
   # a native client, screenshots; KWin adds about 70 s to a fresh install
   sway xwayland kwin-wayland wev wtype grim libwayland-dev libwayland-bin plasma-wayland-protocols
+  # the program as a native Wayland client (QT_QPA_PLATFORM=wayland), for the shortcut test
+  qt6-wayland
   # sanitizer build and fuzz targets (scripts/check-sanitizers.sh, scripts/fuzz-smoke.sh)
   clang libclang-rt-14-dev
 )

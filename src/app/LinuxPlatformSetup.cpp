@@ -1,5 +1,7 @@
 #include "app/LinuxPlatformSetup.h"
 
+#include "foundation/Log.h"
+
 #include "platform/AccessibilityDisplayOptions.h"
 #include "platform/BackendScope.h"
 #include "platform/AccessibilityTrust.h"
@@ -28,6 +30,7 @@
 #include "platform/WindowShaper.h"
 #include "platform/Workspace.h"
 #include "platform/linux/DesktopWorkspace.h"
+#include "platform/linux/DisplaySession.h"
 #include "platform/linux/ICalendarStore.h"
 #include "platform/linux/ImageThumbnailer.h"
 #include "platform/linux/PathFileBookmarks.h"
@@ -60,15 +63,10 @@
 namespace quorvel {
 
 namespace {
-bool waylandSession()
-{
-    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-std::unique_ptr<platform::GlobalHotKeys> sessionHotKeys()
+std::unique_ptr<platform::GlobalHotKeys> sessionHotKeys(const platform::linux_backend::DisplaySession& display)
 {
     using namespace platform::linux_backend;
-    const SessionGlobalHotKeys::Session session{X11KeyGrabber::applicationConnection() != nullptr, waylandSession()};
+    const SessionGlobalHotKeys::Session session{X11KeyGrabber::applicationConnection() != nullptr, display.isWayland()};
     auto portal = SessionGlobalHotKeys::route(session) == SessionGlobalHotKeys::Route::portalThenGrab
         ? std::make_unique<PortalGlobalHotKeys>()
         : nullptr;
@@ -80,7 +78,14 @@ void installLinuxPlatform(platform::BackendScope& scope)
 {
     using namespace platform;
     using namespace platform::linux_backend;
+    // The shortcut and the media keys are lent out differently when a Wayland compositor owns the keyboard.
+    const DisplaySession session = DisplaySession::current();
     scope.install<SystemLog>(std::make_unique<SyslogBackend>());
+    // An explicit QT_QPA_PLATFORM=wayland is the user's to make, but it must not fail quietly.
+    if (session.server == DisplaySession::Server::Wayland)
+        log::write(lcNotch, QStringLiteral("running as a native Wayland client (") + session.describe()
+                   + QStringLiteral("): the notch is an ordinary window the compositor places; without "
+                                    "QT_QPA_PLATFORM=wayland Quorvel runs through XWayland where there is one."));
     scope.install<DefaultsStorage>(std::make_unique<SettingsFileStorage>());
     scope.install<LoginItemService>(XdgAutostartLoginItem::forCurrentUser());
     scope.install<AccessibilityDisplayOptions>(std::make_unique<PortalAccessibilityOptions>());
@@ -88,7 +93,7 @@ void installLinuxPlatform(platform::BackendScope& scope)
     scope.install<Screens>(std::make_unique<QtScreens>());
     scope.install<WindowShaper>(std::make_unique<X11WindowShaper>());
     scope.install<SystemTrayPresence>(std::make_unique<X11SystemTrayPresence>());
-    scope.install<GlobalHotKeys>(sessionHotKeys());
+    scope.install<GlobalHotKeys>(sessionHotKeys(session));
     scope.install<Workspace>(std::make_unique<DesktopWorkspace>());
     scope.install<ProcessLauncher>(std::make_unique<QProcessLauncher>());
     scope.install<NetworkSession>(std::make_unique<QtNetworkSession>());
@@ -102,7 +107,7 @@ void installLinuxPlatform(platform::BackendScope& scope)
     scope.install<AudioHardware>(std::make_unique<PulseAudioHardware>());
     auto* display = scope.install<DisplayBrightness>(std::make_unique<SysfsDisplayBrightness>());
     auto* mediaKeys = scope.install<KeyEventTap>(X11MediaKeyTap::onApplicationConnection(display->hasBacklight() ? X11MediaKeyTap::Keys::soundAndBrightness : X11MediaKeyTap::Keys::sound));
-    scope.install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>(*mediaKeys, waylandSession()));
+    scope.install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>(*mediaKeys, session.isWayland()));
     scope.install<CalendarStore>(std::make_unique<ICalendarStore>(CalendarFolders::forCurrentUser()));
     scope.install<LocationServices>(std::make_unique<PositioningLocationServices>());
 }
