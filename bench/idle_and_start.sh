@@ -5,7 +5,9 @@
 #     bench/idle_and_start.sh build/quorvel            # bare X server: the window takes its shape
 #     COMPOSITOR=1 bench/idle_and_start.sh build/quorvel
 # IDLE_SECONDS (60), HOVER_CYCLES (10), START_RUNS (5) change the lengths; SHOTS=DIR keeps
-# screenshots of the collapsed and the open notch.
+# screenshots of the collapsed and the open notch. A private PulseAudio with a null sink stands in for
+# the desktop's sound server, as every module is on; PULSE=0 leaves it out (the program then keeps
+# trying to reach one).
 
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 
@@ -19,6 +21,14 @@ e2e_make_home
 e2e_start_xvfb
 e2e_start_session_bus
 e2e_returning_user
+if [ "${PULSE:-1}" = 1 ]; then
+    unset PULSE_SERVER
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no --disable-shm=yes \
+        --load="module-native-protocol-unix auth-anonymous=1" --load="module-null-sink sink_name=nullsink" \
+        >"$E2E_ROOT/pulseaudio.log" 2>&1 &
+    e2e_track $!
+    e2e_wait_for 10 pactl info >/dev/null 2>&1 || e2e_fail "pulseaudio did not start"
+fi
 if [ "${COMPOSITOR:-0}" = 1 ]; then
     xcompmgr >"$E2E_ROOT/xcompmgr.log" 2>&1 &
     e2e_track $!
@@ -29,6 +39,23 @@ now() { perl -MTime::HiRes=time -e 'printf "%.6f\n", time'; }
 # CPU ns and times run, summed over the threads that exist now.
 task_totals() {
     cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ cpu += $1; runs += $3 } END { printf "%d %d\n", cpu, runs }'
+}
+
+# CPU ns and times run over SECONDS, summed over the threads: read once a second, so that a thread
+# that ends in between (a pool thread expiring) still counts up to its last second, and one that starts
+# counts from zero.
+task_totals_over() {
+    local pid=$1 seconds=$2 tick
+    {
+        for ((tick = 0; tick <= seconds; ++tick)); do
+            for task in /proc/"$pid"/task/*; do
+                read -r cpu _ runs <"$task/schedstat" 2>/dev/null && echo "${task##*/} $cpu $runs $tick"
+            done
+            [ "$tick" -lt "$seconds" ] && sleep 1
+        done
+    } | awk '{ if (!($1 in first)) { first[$1] = $4 == 0 ? $2 " " $3 : "0 0" } last[$1] = $2 " " $3 }
+             END { for (t in last) { split(first[t], a); split(last[t], b); cpu += b[1] - a[1]; runs += b[2] - a[2] }
+                   printf "%d %d\n", cpu, runs }'
 }
 
 
@@ -69,11 +96,9 @@ QUORVEL_PID=$(cat "$E2E_ROOT/pid")
 e2e_track "$QUORVEL_PID"
 
 sleep 5 # the launch's deferred work settles
-read -r cpu0 runs0 < <(task_totals "$QUORVEL_PID")
-sleep "$idleSeconds"
-read -r cpu1 runs1 < <(task_totals "$QUORVEL_PID")
-idleCpuPerMinute=$(awk -v a="$cpu0" -v b="$cpu1" -v s="$idleSeconds" 'BEGIN { printf "%.2f", (b - a) / 1e6 * 60 / s }')
-idleRunsPerMinute=$(awk -v a="$runs0" -v b="$runs1" -v s="$idleSeconds" 'BEGIN { printf "%.0f", (b - a) * 60 / s }')
+read -r cpu runs < <(task_totals_over "$QUORVEL_PID" "$idleSeconds")
+idleCpuPerMinute=$(awk -v c="$cpu" -v s="$idleSeconds" 'BEGIN { printf "%.2f", c / 1e6 * 60 / s }')
+idleRunsPerMinute=$(awk -v r="$runs" -v s="$idleSeconds" 'BEGIN { printf "%.0f", r * 60 / s }')
 echo "idle: ${idleRunsPerMinute} wakeups and ${idleCpuPerMinute} ms CPU per minute (threads now: $(ls /proc/$QUORVEL_PID/task | wc -l))"
 
 # The notch is centred at the top of the 1440-wide screen; 600 px down is well away from the panel.

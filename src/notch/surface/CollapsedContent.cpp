@@ -45,13 +45,16 @@ void CollapsedContent::observe()
         connect(media_, &NowPlayingManager::isPlayingChanged, this, [this] { mediaChanged(); });
     }
     if (battery_) {
-        auto repaint = [this] {
+        // The monitor republishes every reading of its periodic scan; the strip only draws the hint.
+        auto hintMayHaveChanged = [this] {
+            if (currentBatteryHint() == hintShown_)
+                return;
             followBolt();
             changed();
         };
-        connect(battery_, &BatteryMonitor::levelChanged, this, repaint);
-        connect(battery_, &BatteryMonitor::isChargingChanged, this, repaint);
-        connect(battery_, &BatteryMonitor::isPresentChanged, this, repaint);
+        connect(battery_, &BatteryMonitor::levelChanged, this, hintMayHaveChanged);
+        connect(battery_, &BatteryMonitor::isChargingChanged, this, hintMayHaveChanged);
+        connect(battery_, &BatteryMonitor::isPresentChanged, this, hintMayHaveChanged);
     }
 }
 
@@ -122,7 +125,8 @@ void CollapsedContent::setOnScreen(bool onScreen)
 
 void CollapsedContent::followBolt()
 {
-    bolt_.setOnScreen(onScreen_ && currentBatteryHint() == BatteryHint::charging);
+    hintShown_ = currentBatteryHint();
+    bolt_.setOnScreen(onScreen_ && hintShown_ == BatteryHint::charging);
 }
 
 CollapsedContent::BatteryHint CollapsedContent::batteryHint(bool showBattery, double deadZone, bool isCharging,

@@ -75,7 +75,7 @@ private:
     NowPlaying current() const;
     void paintThumbnail(QPainter& painter, const QRectF& box) const;
     void paintBatteryHint(QPainter& painter, const QRectF& box, BatteryHint hint) const;
-    // The bolt breathes only while it is drawn.
+    // The bolt breathes only while it is drawn; remembers the hint drawn.
     void followBolt();
     const QPixmap& thumbnail(const NowPlaying& current, double devicePixelRatio) const;
 
@@ -87,6 +87,7 @@ private:
     bool reduceMotion_ = false;
     bool onScreen_ = false;
     bool thumbnailHidden_ = false;
+    BatteryHint hintShown_ = BatteryHint::none;
     WaveformGlyph waveform_;
     BatteryBolt bolt_;
     AnimatedValue glyphPresence_;

@@ -135,6 +135,10 @@ void PulseAudioHardware::dropContext()
 
 void PulseAudioHardware::scheduleReconnect()
 {
+    // A refused connection can be reported twice (its state callback and the connect call's result);
+    // a second retry would double the attempts at every failure.
+    if (reconnect_ && reconnect_->isActive())
+        return;
     const double delay = reconnectDelay_;
     reconnectDelay_ = std::min(reconnectDelay_ * 2, longestReconnectDelay);
     reconnect_ = Scheduler::current().schedule(delay, [this] { connect(); });

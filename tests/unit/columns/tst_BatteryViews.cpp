@@ -173,6 +173,37 @@ private Q_SLOTS:
         QVERIFY(!strip.bolt().isPulsing());
         QVERIFY(!AnimationTicker::shared().isRunning());
     }
+
+    void theCollapsedStripRedrawsOnlyWhenItsHintChanges_data()
+    {
+        QTest::addColumn<double>("level");
+        QTest::addColumn<bool>("charging");
+        QTest::addColumn<int>("redraws");
+        QTest::newRow("the same reading again") << 0.5 << false << 0;
+        QTest::newRow("a lower level above the low mark") << 0.3 << false << 0;
+        QTest::newRow("below the low mark") << 0.1 << false << 1;
+        QTest::newRow("charging") << 0.5 << true << 1;
+    }
+
+    void theCollapsedStripRedrawsOnlyWhenItsHintChanges()
+    {
+        QFETCH(double, level);
+        QFETCH(bool, charging);
+        QFETCH(int, redraws);
+        test::VirtualScheduler clock;
+        test::PanelFixture panel;
+        panel.setBattery(0.5, false, false);
+        panel.battery.refresh();
+        CollapsedContent strip(nullptr, &panel.battery);
+        strip.setShowBattery(true);
+        int changes = 0;
+        strip.setOnChange([&] { ++changes; });
+        panel.setBattery(level, charging, charging);
+        panel.battery.refresh();
+        QCOMPARE(changes, redraws);
+        panel.battery.refresh(); // the next scan reads the same
+        QCOMPARE(changes, redraws);
+    }
 };
 
 QUORVEL_TEST(BatteryViewsTest)

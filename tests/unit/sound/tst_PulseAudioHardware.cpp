@@ -317,6 +317,24 @@ private Q_SLOTS:
         QCOMPARE(audio.readUInt32(audioSystemObject, kDefaultOutput).value, audioObjectUnknown);
         QCOMPARE(audio.writeUInt32(audioSystemObject, kDefaultOutput, 16), audioStatus::badObject);
     }
+
+    // Every failed attempt must leave exactly one retry behind; one more per failure doubles the
+    // attempts each round and keeps an idle program busy.
+    void aMissingServerIsRetriedByOneAttemptAtATime()
+    {
+        test::VirtualScheduler clock;
+        PulseAudioHardware audio("unix:/nonexistent/quorvel-test/native");
+        for (int round = 0; round < 8; ++round) {
+            QCoreApplication::processEvents();
+            clock.advance(PulseAudioHardware::longestReconnectDelay);
+            QCoreApplication::processEvents();
+            clock.runUntilIdle();
+            QVERIFY2(clock.pendingCount() <= 1, qPrintable(QStringLiteral("%1 pending after round %2").arg(clock.pendingCount()).arg(round)));
+        }
+        QVERIFY(!audio.isConnected());
+        QCOMPARE(clock.pendingCount(), 1);
+        QVERIFY(clock.nextDueIn() <= PulseAudioHardware::longestReconnectDelay);
+    }
 };
 
 QUORVEL_TEST(PulseAudioHardwareTest)
