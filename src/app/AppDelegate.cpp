@@ -52,6 +52,13 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
         ending_ = true;
+    // The window paints while it handles its expose event; what waits for the first frame is queued
+    // behind it.
+    if (event->type() == QEvent::Expose && watched == firstFrameWindow_ && firstFrameWindow_->isExposed()) {
+        firstFrameWindow_->removeEventFilter(this);
+        firstFrameWindow_ = nullptr;
+        mainQueue::async(this, [this] { completeLaunch(); });
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -112,7 +119,7 @@ void AppDelegate::applicationDidFinishLaunching()
     sigtermSource_ = std::make_unique<TerminationSignal>();
     connect(sigtermSource_.get(), &TerminationSignal::received, this, [] { shell().requestTermination(); });
 
-    viewModel_ = std::make_unique<NotchViewModel>();
+    viewModel_ = std::make_unique<NotchViewModel>(NotchViewModel::ServiceStart::onRequest);
     QPointer<AppDelegate> self(this);
     viewModel_->onOpenSettings = [self] {
         if (self)
@@ -124,11 +131,38 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!notchController_->panel())
         notchController_->buildPanel();
     notchController_->panel()->orderFront();
+    completeLaunchAfterFirstFrame();
 
     observeScreens();
-    UpdateChecker::shared().checkIfDue();
     presentOnLaunch();
     qCDebug(lcApp) << "launch finished";
+}
+
+void AppDelegate::completeLaunchAfterFirstFrame()
+{
+    if (QWindow* window = notchController_->panel()->windowHandle()) {
+        firstFrameWindow_ = window;
+        window->installEventFilter(this);
+    }
+    launchCompletionBound_ = DelayedTask::after(servicesStartBound, this, [this] { completeLaunch(); });
+}
+
+// Nothing a service does before it starts is lost: each reads the current state when it starts (the
+// clipboard's change count is taken when the model is built), and keys are only ours once grabbed.
+void AppDelegate::completeLaunch()
+{
+    if (launchComplete_ || tornDown_)
+        return;
+    launchComplete_ = true;
+    launchCompletionBound_.cancel();
+    if (firstFrameWindow_) {
+        firstFrameWindow_->removeEventFilter(this);
+        firstFrameWindow_ = nullptr;
+    }
+    viewModel_->startServices();
+    showMenuBarItem();
+    UpdateChecker::shared().checkIfDue();
+    qCDebug(lcApp) << "services started";
 }
 
 void AppDelegate::observeScreens()

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 
 #include <memory>
 
@@ -18,16 +19,22 @@ class TrayIcon;
 // The application shell: owns the menu-bar item (the tray icon), runs the launch sequence, keeps the
 // notch panel on the right screen, turns termination signals into a normal termination and owns the
 // three auxiliary windows. The program is an accessory
-// application except while one of its own windows is visible. Main thread only.
+// application except while one of its own windows is visible. The launch puts the panel on screen
+// first; the services, the tray icon and the update check follow once its first frame is drawn (or
+// `servicesStartBound` seconds later, should the window never be exposed). Main thread only.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
+    static constexpr double servicesStartBound = 0.5;
+
     AppDelegate();
     ~AppDelegate() override;
 
-    // Puts the program's item into the desktop's tray; the scene is built before the launch runs.
+    // Puts the program's item into the desktop's tray.
     void showMenuBarItem();
     void applicationDidFinishLaunching();
+    // Whether the work that waits for the first frame has run.
+    bool isLaunchComplete() const { return launchComplete_; }
     void applicationWillTerminate();
 
     void showSettings();
@@ -53,6 +60,8 @@ private Q_SLOTS:
 
 private:
     void observeScreens();
+    void completeLaunchAfterFirstFrame();
+    void completeLaunch();
     void presentOnLaunch();
     void open(AuxiliaryWindow* window);
     void windowWillClose(AuxiliaryWindow* window);
@@ -65,12 +74,15 @@ private:
     std::unique_ptr<NotchWindowController> notchController_;
     std::unique_ptr<TerminationSignal> sigtermSource_;
     DelayedTask screenChangeDebounce_;
+    DelayedTask launchCompletionBound_;
+    QPointer<QWindow> firstFrameWindow_;
     QPointer<AuxiliaryWindow> settingsWindow_;
     QPointer<AuxiliaryWindow> welcomeWindow_;
     QPointer<AuxiliaryWindow> whatsNewWindow_;
     QPointer<QWidget> menuPanel_;
     bool tornDown_ = false;
     bool ending_ = false;
+    bool launchComplete_ = false;
 };
 
 } // namespace quorvel

@@ -40,7 +40,6 @@ int main(int argc, char** argv)
 
     AppDelegate delegate;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
-    delegate.showMenuBarItem();
 
     // The delegate's launch runs once the main loop turns, as the platform would call it.
     mainQueue::async(&delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });

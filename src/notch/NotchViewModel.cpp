@@ -47,12 +47,21 @@ Stream<bool> both(const Stream<bool>& a, const Stream<bool>& b)
 
 } // namespace
 
-NotchViewModel::NotchViewModel(QObject* parent)
+NotchViewModel::NotchViewModel(ServiceStart serviceStart, QObject* parent)
     : QObject(parent)
     , stateAnimation_(Animation::spring(scaled(0.4), 0.9))
     , settings_(AppSettings::shared())
     , readout_(activities_, settings_)
 {
+    if (serviceStart == ServiceStart::withModel)
+        startServices();
+}
+
+void NotchViewModel::startServices()
+{
+    if (servicesStarted_)
+        return;
+    servicesStarted_ = true;
     media_.start();
     battery_.start();
     subscribeToModulePreferences();

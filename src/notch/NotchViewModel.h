@@ -44,7 +44,15 @@ class NotchViewModel : public QObject {
     Q_PROPERTY(std::optional<quorvel::NotchMetrics> metrics READ metrics WRITE setMetrics NOTIFY metricsChanged)
     Q_PROPERTY(bool isPinnedOpen READ isPinnedOpen NOTIFY isPinnedOpenChanged)
 public:
-    explicit NotchViewModel(QObject* parent = nullptr);
+    // When the device and data services start: with the model, or once its owner asks (the program
+    // puts its panel on screen first).
+    enum class ServiceStart { withModel, onRequest };
+
+    explicit NotchViewModel(ServiceStart serviceStart = ServiceStart::withModel, QObject* parent = nullptr);
+
+    // Starts the services and follows their preferences; later calls do nothing.
+    void startServices();
+    bool servicesStarted() const { return servicesStarted_; }
 
     PanelState panelState() const { return panelState_; }
     PanelState hitTestState() const { return hitTestState_; }
@@ -127,6 +135,7 @@ private:
     std::unique_ptr<ActivityDetectors> detectors_;
     bool isHovering_ = false;
     bool isPinnedOpen_ = false;
+    bool servicesStarted_ = false;
     NowPlayingManager media_;
     TrayModel tray_;
     BatteryMonitor battery_;

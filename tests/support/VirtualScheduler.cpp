@@ -2,6 +2,8 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace quorvel::test {
 
 struct VirtualScheduler::Entry final : Cancellable {
@@ -109,6 +111,16 @@ int VirtualScheduler::pendingCount() const
     for (const auto& [key, entry] : queue_)
         count += entry->cancelled ? 0 : 1;
     return count;
+}
+
+QList<double> VirtualScheduler::repeatingIntervals() const
+{
+    QList<double> intervals;
+    for (const auto& [key, entry] : queue_)
+        if (!entry->cancelled && entry->interval > 0)
+            intervals.append(entry->interval);
+    std::sort(intervals.begin(), intervals.end());
+    return intervals;
 }
 
 double VirtualScheduler::nextDueIn() const

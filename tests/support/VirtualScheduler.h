@@ -3,6 +3,7 @@
 #include "foundation/Scheduler.h"
 
 #include <QDateTime>
+#include <QList>
 
 #include <deque>
 #include <map>
@@ -37,6 +38,8 @@ public:
 
     void setNow(const QDateTime& now);
     int pendingCount() const;
+    // The intervals of the repeating timers still running, shortest first.
+    QList<double> repeatingIntervals() const;
     int backgroundCount() const { return static_cast<int>(background_.size()); }
     // Seconds until the next pending task, or -1 when none is pending.
     double nextDueIn() const;

@@ -14,10 +14,18 @@
 #include "platform/Screens.h"
 #include "platform/WindowShaper.h"
 #include "preferences/AppSettings.h"
+#include "services/BatteryMonitor.h"
+#include "services/BrightnessMonitor.h"
+#include "services/CalendarModel.h"
+#include "services/ClipboardManager.h"
+#include "services/WeatherProvider.h"
 #include "support/SimulatedAccessibilityOptions.h"
 #include "support/SimulatedApplicationShell.h"
+#include "support/SimulatedCalendarStore.h"
 #include "support/SimulatedGlobalHotKeys.h"
 #include "support/SimulatedLoginItem.h"
+#include "support/SimulatedPasteboard.h"
+#include "support/SimulatedPowerSources.h"
 #include "support/SimulatedPlatform.h"
 #include "support/SimulatedScreens.h"
 #include "support/SimulatedWindowShaper.h"
@@ -35,6 +43,33 @@ class AppDelegateTest : public QObject {
 
     test::SimulatedApplicationShell* shell_ = nullptr;
     test::SimulatedScreens* screens_ = nullptr;
+    test::SimulatedPasteboard* pasteboard_ = nullptr;
+    test::SimulatedPowerSources* power_ = nullptr;
+    test::SimulatedCalendarStore* calendar_ = nullptr;
+
+    static void everyModuleOn()
+    {
+        AppSettings& settings = AppSettings::shared();
+        settings.setHasSeenWelcome(true);
+        settings.setLastSeenVersion(applicationVersion());
+        settings.setShowMedia(true);
+        settings.setShowShelf(true);
+        settings.setShowTimer(true);
+        settings.setShowClipboard(true);
+        settings.setShowCalendar(true);
+        settings.setShowWeather(true);
+        settings.setShowHUD(true);
+        settings.setShowBattery(true);
+        settings.setShowDeviceEvents(true);
+    }
+
+    // The panel's first expose, delivered by the window system, then the work queued behind it.
+    static bool firstFrameDelivered(test::VirtualScheduler& clock, const AppDelegate& app)
+    {
+        QCoreApplication::processEvents();
+        clock.runUntilIdle();
+        return app.isLaunchComplete();
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -42,6 +77,9 @@ private Q_SLOTS:
         const test::SimulatedPlatform platform = test::SimulatedPlatform::install();
         shell_ = platform.shell;
         screens_ = platform.screens;
+        pasteboard_ = platform.pasteboard;
+        power_ = platform.power;
+        calendar_ = platform.calendar;
         screens_->setScreens({test::SimulatedScreens::plain(QRectF(0, 0, 1920, 1080))});
     }
 
@@ -145,6 +183,86 @@ private Q_SLOTS:
         QCOMPARE(app.notchController()->panel()->geometry(), QRect(1280 - 400, 0, 800, 268));
         screens_->setScreens({test::SimulatedScreens::plain(QRectF(0, 0, 1920, 1080))});
         clock.advance(0.2);
+    }
+
+    // At rest the program wakes only for the clipboard's change count, the battery scan, the slow
+    // calendar and weather refreshes and, as this simulated display has a backlight, the brightness
+    // poll; nothing the open panel started keeps ticking once it is closed.
+    void theIdleProgramRunsOnlyItsDescribedTimers()
+    {
+        test::VirtualScheduler clock;
+        everyModuleOn();
+        calendar_->status = platform::EventAuthorizationStatus::fullAccess;
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        QVERIFY(app.notchController()->panel()->isVisible());
+        QVERIFY(!app.viewModel()->servicesStarted());
+        QVERIFY(clock.repeatingIntervals().isEmpty());
+        QTRY_VERIFY(firstFrameDelivered(clock, app));
+        QVERIFY(app.viewModel()->servicesStarted());
+        QVERIFY(app.trayIcon());
+
+        const QList<double> described{BrightnessMonitor::pollInterval, ClipboardManager::pollInterval, BatteryMonitor::refreshIntervalSeconds,
+                                      CalendarModel::refreshIntervalSeconds, WeatherProvider::refreshInterval};
+        clock.drainBackground(); // the calendar's access answer
+        clock.advance(5);
+        QCOMPARE(clock.repeatingIntervals(), described);
+
+        NotchViewModel& model = *app.viewModel();
+        model.hoverChanged(true);
+        for (int frame = 0; frame < 60; ++frame) {
+            clock.advance(1.0 / 60);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(model.panelState().isExpanded());
+        model.hoverChanged(false);
+        for (int frame = 0; frame < 120; ++frame) {
+            clock.advance(1.0 / 60);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!model.panelState().isExpanded());
+        clock.advance(5);
+        QCOMPARE(clock.repeatingIntervals(), described);
+        app.applicationWillTerminate();
+        calendar_->status = platform::EventAuthorizationStatus::notDetermined;
+    }
+
+    // A window that never gets exposed still gets its services, a moment later.
+    void theServicesStartWithinTheirBoundWithoutAFrame()
+    {
+        test::VirtualScheduler clock;
+        everyModuleOn();
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        clock.advance(AppDelegate::servicesStartBound - 0.01);
+        QVERIFY(!app.isLaunchComplete());
+        clock.advance(0.01);
+        QVERIFY(app.isLaunchComplete());
+        QVERIFY(app.viewModel()->servicesStarted());
+        app.applicationWillTerminate();
+    }
+
+    // A copy and a charger plugged in while the panel's first frame is drawn are there once the
+    // services run; the charger does not flash its peek for a state it found.
+    void whatHappensBeforeTheServicesStartIsNotLost()
+    {
+        test::VirtualScheduler clock;
+        everyModuleOn();
+        power_->setSources({});
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        pasteboard_->copyText(QStringLiteral("copied during the start"));
+        power_->setSources({{QStringLiteral("BAT0"), test::SimulatedPowerSources::battery(500, 1000, QStringLiteral("AC Power"), true)}});
+        clock.advance(AppDelegate::servicesStartBound);
+        QVERIFY(app.isLaunchComplete());
+        clock.advance(ClipboardManager::pollInterval);
+        const ClipboardHistory& history = app.viewModel()->clipboard().history();
+        QCOMPARE(history.items.size(), 1);
+        QCOMPARE(*history.items.first().kind().textValue(), QStringLiteral("copied during the start"));
+        QVERIFY(app.viewModel()->battery().isPluggedIn());
+        QVERIFY(app.viewModel()->battery().isCharging());
+        QVERIFY(!app.viewModel()->activities().current());
+        app.applicationWillTerminate();
     }
 
     void sigtermEndsThroughTheNormalPath()
