@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace quorvel::platform::linux_backend {
 
@@ -41,19 +44,16 @@ Compositor compositorOf(const QProcessEnvironment& environment)
     return Compositor::None;
 }
 
-bool isWaylandSession(const QProcessEnvironment& environment)
-{
-    return !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
-        || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == u"wayland";
-}
-
-Server serverOf(const QProcessEnvironment& environment, const QString& qtPlatform)
+// The X server says what it is, where the environment may be that of another server's session.
+Server serverOf(const QString& qtPlatform, const QStringList& screenNames)
 {
     if (qtPlatform.startsWith(u"wayland"))
         return Server::Wayland;
     if (qtPlatform != u"xcb")
         return Server::Other;
-    return isWaylandSession(environment) ? Server::XWayland : Server::X11;
+    const bool xwayland = std::any_of(screenNames.begin(), screenNames.end(),
+                                      [](const QString& name) { return name.startsWith(u"XWAYLAND"); });
+    return xwayland ? Server::XWayland : Server::X11;
 }
 
 QString compositorName(Compositor compositor)
@@ -75,10 +75,11 @@ QString compositorName(Compositor compositor)
 
 } // namespace
 
-DisplaySession DisplaySession::detect(const QProcessEnvironment& environment, const QString& qtPlatform)
+DisplaySession DisplaySession::detect(const QProcessEnvironment& environment, const QString& qtPlatform,
+                                      const QStringList& screenNames)
 {
     DisplaySession session;
-    session.server = serverOf(environment, qtPlatform);
+    session.server = serverOf(qtPlatform, screenNames);
     if (session.isWayland())
         session.compositor = compositorOf(environment);
     return session;
@@ -90,12 +91,15 @@ QByteArray DisplaySession::preferredQtPlatform(const QProcessEnvironment& enviro
         return {};
     if (environment.value(QStringLiteral("DISPLAY")).isEmpty())
         return {};
-    return isWaylandSession(environment) ? QByteArrayLiteral("xcb") : QByteArray();
+    return environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ? QByteArray() : QByteArrayLiteral("xcb");
 }
 
 DisplaySession DisplaySession::current()
 {
-    return detect(QProcessEnvironment::systemEnvironment(), QGuiApplication::platformName());
+    QStringList names;
+    for (const QScreen* screen : QGuiApplication::screens())
+        names.append(screen->name());
+    return detect(QProcessEnvironment::systemEnvironment(), QGuiApplication::platformName(), names);
 }
 
 QString DisplaySession::describe() const

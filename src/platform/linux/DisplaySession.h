@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QProcessEnvironment;
 
@@ -30,9 +31,11 @@ struct DisplaySession {
     // For log lines: "X11", "XWayland on KWin", "Wayland (sway or another wlroots compositor)".
     QString describe() const;
 
-    // qtPlatform is the name of Qt's platform plugin in use ("xcb", "wayland", "offscreen").
-    static DisplaySession detect(const QProcessEnvironment& environment, const QString& qtPlatform);
-    // This process's session (environment and Qt platform); needs the QGuiApplication.
+    // qtPlatform is the name of Qt's platform plugin in use ("xcb", "wayland", "offscreen"); screenNames
+    // are Qt's names of the screens, the X server's RandR outputs under xcb ("XWAYLAND0" for XWayland's).
+    static DisplaySession detect(const QProcessEnvironment& environment, const QString& qtPlatform,
+                                 const QStringList& screenNames);
+    // This process's session (environment, Qt platform and screens); needs the QGuiApplication.
     static DisplaySession current();
     // The Qt platform to ask for before the application starts, empty for Qt's own choice: in a
     // Wayland session with XWayland, "xcb", since only an X window can be placed, kept above

@@ -32,48 +32,61 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("environment");
         QTest::addColumn<QString>("platform");
+        QTest::addColumn<QStringList>("screens");
         QTest::addColumn<Server>("server");
         QTest::addColumn<Compositor>("compositor");
+        const QStringList xwayland{QStringLiteral("XWAYLAND0")};
+        const QStringList monitors{QStringLiteral("eDP-1"), QStringLiteral("HDMI-1")};
 
-        QTest::newRow("plain X11") << "DISPLAY=:0;XDG_SESSION_TYPE=x11" << "xcb" << Server::X11 << Compositor::None;
+        QTest::newRow("plain X11") << "DISPLAY=:0;XDG_SESSION_TYPE=x11" << "xcb" << monitors << Server::X11
+                                   << Compositor::None;
         // A KDE session on X11 has KWin as window manager, but no Wayland compositor.
         QTest::newRow("Plasma on X11") << "DISPLAY=:0;XDG_SESSION_TYPE=x11;XDG_CURRENT_DESKTOP=KDE;KDE_FULL_SESSION=true"
-                                       << "xcb" << Server::X11 << Compositor::None;
+                                       << "xcb" << monitors << Server::X11 << Compositor::None;
         QTest::newRow("sway, by its socket alone")
             << "DISPLAY=:1;WAYLAND_DISPLAY=/run/user/1000/wayland-1;SWAYSOCK=/run/user/1000/sway-ipc.sock" << "xcb"
-            << Server::XWayland << Compositor::Wlroots;
-        QTest::newRow("river") << "DISPLAY=:0;WAYLAND_DISPLAY=wayland-0;XDG_CURRENT_DESKTOP=river" << "xcb"
+            << xwayland << Server::XWayland << Compositor::Wlroots;
+        QTest::newRow("river") << "DISPLAY=:0;WAYLAND_DISPLAY=wayland-0;XDG_CURRENT_DESKTOP=river" << "xcb" << xwayland
                                << Server::XWayland << Compositor::Wlroots;
-        QTest::newRow("Plasma on Wayland") << "DISPLAY=:1;WAYLAND_DISPLAY=wayland-0;XDG_CURRENT_DESKTOP=KDE" << "xcb"
-                                           << Server::XWayland << Compositor::KWin;
+        QTest::newRow("Plasma on Wayland, two outputs")
+            << "DISPLAY=:1;WAYLAND_DISPLAY=wayland-0;XDG_CURRENT_DESKTOP=KDE" << "xcb"
+            << QStringList{QStringLiteral("XWAYLAND0"), QStringLiteral("XWAYLAND1")} << Server::XWayland
+            << Compositor::KWin;
         QTest::newRow("Plasma known only by its session flag")
-            << "DISPLAY=:1;WAYLAND_DISPLAY=wayland-0;KDE_FULL_SESSION=true" << "xcb" << Server::XWayland
+            << "DISPLAY=:1;WAYLAND_DISPLAY=wayland-0;KDE_FULL_SESSION=true" << "xcb" << xwayland << Server::XWayland
             << Compositor::KWin;
         QTest::newRow("Ubuntu's GNOME, a list in mixed case")
-            << "DISPLAY=:0;XDG_SESSION_TYPE=wayland;XDG_CURRENT_DESKTOP=ubuntu:GNOME" << "xcb" << Server::XWayland
-            << Compositor::Mutter;
+            << "DISPLAY=:0;WAYLAND_DISPLAY=wayland-0;XDG_CURRENT_DESKTOP=ubuntu:GNOME" << "xcb" << xwayland
+            << Server::XWayland << Compositor::Mutter;
+        // Another X server reached from a Wayland desktop (a virtual one, one over ssh) keeps the
+        // desktop's variables: the server's own outputs tell.
+        QTest::newRow("Xvfb started from a Wayland session")
+            << "DISPLAY=:99;WAYLAND_DISPLAY=wayland-0;XDG_SESSION_TYPE=wayland;XDG_CURRENT_DESKTOP=GNOME" << "xcb"
+            << QStringList{QStringLiteral("screen")} << Server::X11 << Compositor::None;
         QTest::newRow("Weston") << "DISPLAY=:0;WAYLAND_DISPLAY=wayland-0;XDG_CURRENT_DESKTOP=weston" << "xcb"
-                                << Server::XWayland << Compositor::Weston;
+                                << xwayland << Server::XWayland << Compositor::Weston;
         QTest::newRow("unknown compositor") << "DISPLAY=:0;WAYLAND_DISPLAY=wayland-0;XDG_CURRENT_DESKTOP=Niche" << "xcb"
-                                            << Server::XWayland << Compositor::None;
+                                            << xwayland << Server::XWayland << Compositor::None;
         QTest::newRow("native Wayland client") << "WAYLAND_DISPLAY=wayland-0;XDG_CURRENT_DESKTOP=GNOME" << "wayland"
-                                               << Server::Wayland << Compositor::Mutter;
+                                               << monitors << Server::Wayland << Compositor::Mutter;
         QTest::newRow("Qt's EGL Wayland plugin") << "WAYLAND_DISPLAY=wayland-0;XDG_CURRENT_DESKTOP=sway"
-                                                 << "wayland-egl" << Server::Wayland << Compositor::Wlroots;
+                                                 << "wayland-egl" << monitors << Server::Wayland << Compositor::Wlroots;
         // Qt's platform decides: the offscreen one shows nothing, whatever the session is.
         QTest::newRow("offscreen in a Wayland session") << "WAYLAND_DISPLAY=wayland-0;XDG_CURRENT_DESKTOP=KDE"
-                                                        << "offscreen" << Server::Other << Compositor::None;
-        QTest::newRow("empty Wayland variable") << "DISPLAY=:0;WAYLAND_DISPLAY=;XDG_CURRENT_DESKTOP=sway" << "xcb"
-                                                << Server::X11 << Compositor::None;
+                                                        << "offscreen" << QStringList() << Server::Other
+                                                        << Compositor::None;
+        QTest::newRow("no screens yet") << "DISPLAY=:1;WAYLAND_DISPLAY=wayland-0;XDG_CURRENT_DESKTOP=KDE" << "xcb"
+                                        << QStringList() << Server::X11 << Compositor::None;
     }
 
     void detect()
     {
         QFETCH(QString, environment);
         QFETCH(QString, platform);
+        QFETCH(QStringList, screens);
         QFETCH(Server, server);
         QFETCH(Compositor, compositor);
-        const Session session = Session::detect(environmentOf(environment), platform);
+        const Session session = Session::detect(environmentOf(environment), platform, screens);
         QCOMPARE(session.server, server);
         QCOMPARE(session.compositor, compositor);
     }
@@ -84,7 +97,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("platform");
         QTest::newRow("X11") << "DISPLAY=:0;XDG_SESSION_TYPE=x11" << QByteArray();
         QTest::newRow("Wayland with XWayland") << "DISPLAY=:1;WAYLAND_DISPLAY=wayland-0" << QByteArray("xcb");
-        QTest::newRow("known by the session type") << "DISPLAY=:1;XDG_SESSION_TYPE=wayland" << QByteArray("xcb");
+        QTest::newRow("only the session type") << "DISPLAY=:0;XDG_SESSION_TYPE=wayland" << QByteArray();
         QTest::newRow("Wayland without XWayland") << "WAYLAND_DISPLAY=wayland-0" << QByteArray();
         QTest::newRow("the user's choice") << "DISPLAY=:1;WAYLAND_DISPLAY=wayland-0;QT_QPA_PLATFORM=wayland"
                                            << QByteArray();
