@@ -1,18 +1,54 @@
 #include "design/NotchEntranceEffect.h"
 
+#include "design/PerClipRect.h"
 #include "foundation/MainQueue.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QPainter>
 #include <QWidget>
 
 namespace quorvel {
 
+namespace {
+// Events after which a widget may look different; its own repaints are not announced to an effect
+// drawn by a widget, so these stand for them.
+bool changesLook(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::LayoutRequest:
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::EnabledChange:
+    case QEvent::LanguageChange:
+    case QEvent::UpdateLater:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 NotchEntranceEffect* NotchEntranceEffect::install(QWidget* part, int index, bool reduceMotion)
 {
     auto* effect = new NotchEntranceEffect(part, index, reduceMotion);
     part->setGraphicsEffect(effect);
-    part->installEventFilter(effect);
+    effect->watch(part);
     if (part->isVisible())
         effect->appear();
     return effect;
@@ -27,11 +63,44 @@ NotchEntranceEffect::NotchEntranceEffect(QWidget* part, int index, bool reduceMo
     entrance_.setOnFrame([this] { stepped(); });
 }
 
+void NotchEntranceEffect::watch(QObject* object)
+{
+    object->installEventFilter(this);
+    for (QObject* child : object->children()) {
+        if (child->isWidgetType())
+            watch(child);
+    }
+}
+
+void NotchEntranceEffect::unwatch(QObject* object)
+{
+    object->removeEventFilter(this);
+    for (QObject* child : object->children())
+        unwatch(child);
+}
+
 bool NotchEntranceEffect::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == part_ && event->type() == QEvent::Show)
         appear();
+    if (event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            watch(child);
+    }
+    if (changesLook(event->type()))
+        dropPicture();
     return false;
+}
+
+void NotchEntranceEffect::sourceChanged(ChangeFlags)
+{
+    dropPicture();
+}
+
+void NotchEntranceEffect::dropPicture()
+{
+    picture_ = QPixmap();
 }
 
 void NotchEntranceEffect::appear()
@@ -46,8 +115,10 @@ void NotchEntranceEffect::stepped()
         return;
     // In a later turn: this runs inside a step of the entrance the effect owns.
     mainQueue::async(part_, [part = part_, self = QPointer<NotchEntranceEffect>(this)] {
-        if (part && self && part->graphicsEffect() == self)
+        if (part && self && part->graphicsEffect() == self) {
+            self->unwatch(part);
             part->setGraphicsEffect(nullptr);
+        }
     });
 }
 
@@ -55,12 +126,18 @@ void NotchEntranceEffect::draw(QPainter* painter)
 {
     if (entrance_.opacity() <= 0)
         return;
-    QPoint offset;
-    const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-    painter->save();
-    entrance_.apply(*painter, sourceBoundingRect(Qt::LogicalCoordinates));
-    painter->drawPixmap(offset, picture);
-    painter->restore();
+    // Under the pointer a part may animate its own hover look: drawn afresh on every frame there.
+    if (picture_.isNull() || (part_ && part_->underMouse()))
+        picture_ = sourcePixmap(Qt::LogicalCoordinates, &pictureOffset_, QGraphicsEffect::NoPad);
+    drawPerClipRect(*painter, [&] { drawPicture(*painter); });
+}
+
+void NotchEntranceEffect::drawPicture(QPainter& painter) const
+{
+    painter.save();
+    entrance_.apply(painter, sourceBoundingRect(Qt::LogicalCoordinates));
+    painter.drawPixmap(pictureOffset_, picture_);
+    painter.restore();
 }
 
 } // namespace quorvel

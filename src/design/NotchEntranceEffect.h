@@ -3,6 +3,7 @@
 #include "design/NotchEntrance.h"
 
 #include <QGraphicsEffect>
+#include <QPixmap>
 #include <QPointer>
 
 namespace quorvel {
@@ -11,6 +12,8 @@ namespace quorvel {
 // opacity and scale do not reach: installed on the part's widget, it draws the part with its children
 // at the entrance's opacity and scale from the moment the part comes on screen, and takes itself off
 // once the part is fully in, so a settled panel draws without the detour through a picture.
+// The part is drawn into the picture once and again only when it or a widget inside it changes its
+// look, not on every frame of the entrance.
 class NotchEntranceEffect : public QGraphicsEffect {
     Q_OBJECT
 public:
@@ -22,16 +25,23 @@ public:
 protected:
     void draw(QPainter* painter) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void sourceChanged(ChangeFlags flags) override;
 
 private:
     NotchEntranceEffect(QWidget* part, int index, bool reduceMotion);
     void appear();
     void stepped();
+    void watch(QObject* object);
+    void unwatch(QObject* object);
+    void dropPicture();
+    void drawPicture(QPainter& painter) const;
 
     QPointer<QWidget> part_;
     const int index_;
     const bool reduceMotion_;
     NotchEntrance entrance_;
+    QPixmap picture_;
+    QPoint pictureOffset_;
 };
 
 } // namespace quorvel

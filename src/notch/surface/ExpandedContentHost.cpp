@@ -23,6 +23,7 @@ void ExpandedContentHost::present(std::unique_ptr<QWidget> content)
         content_->setGeometry(contentRect());
         content_->show();
     }
+    applyMask();
     updateVisibility();
 }
 
@@ -36,6 +37,7 @@ void ExpandedContentHost::dismiss(const ContentTransition& transition, const Ani
     leaving_ = content_->grab();
     leavingRect_ = content_->geometry();
     releaseContent();
+    applyMask();
     exit_.insertAtOnce();
     exit_.remove(transition, surrounding);
     update();
@@ -91,6 +93,7 @@ void ExpandedContentHost::place(const QRect& surface, const QMargins& padding)
     setGeometry(surface);
     if (content_)
         content_->setGeometry(contentRect());
+    applyMask();
 }
 
 QRect ExpandedContentHost::contentRect() const
@@ -100,7 +103,16 @@ QRect ExpandedContentHost::contentRect() const
 
 void ExpandedContentHost::clipTo(const QRegion& silhouette)
 {
-    QRegion clip = silhouette.translated(-pos()) & rect();
+    silhouette_ = silhouette;
+    applyMask();
+}
+
+void ExpandedContentHost::applyMask()
+{
+    // Only where something is drawn: once the silhouette covers the content the mask stops changing,
+    // and the content is not repainted on every frame of the surface's spring.
+    const QRect drawn = content_ ? contentRect() : leavingRect_;
+    QRegion clip = silhouette_.translated(-pos()) & drawn;
     // An empty mask would mean no mask at all: keep one that shows nothing instead.
     if (clip.isEmpty())
         clip = QRegion(-1, -1, 1, 1);

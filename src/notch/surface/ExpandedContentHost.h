@@ -48,12 +48,15 @@ private:
     void exitStepped();
     void dropPicture();
     void updateVisibility();
+    // The last silhouette, limited to what the host draws now.
+    void applyMask();
     QRect contentRect() const;
 
     QPointer<QWidget> content_;
     QMargins padding_;
     QPixmap leaving_;
     QRect leavingRect_;
+    QRegion silhouette_;
     NotchEntrance exit_;
 };
 

@@ -1,6 +1,7 @@
 #include "notch/surface/NotchRootView.h"
 
 #include "design/AccessibilityPreferences.h"
+#include "design/ContinuousCorners.h"
 #include "design/Scaled.h"
 #include "foundation/MainQueue.h"
 #include "modules/FileDragSource.h"
@@ -24,6 +25,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorvel {
 
@@ -35,6 +37,8 @@ constexpr double kExpandedTopWithoutMetrics = 40;
 constexpr double kExpandedBottom = 12;
 constexpr double kExpandedExitScale = 0.94;
 constexpr double kExpandedExitResponse = 0.32;
+// The rim and the antialiased outline lie within this distance of the silhouette's sides and bottom.
+constexpr double kEdgeBand = 2;
 
 bool hasHardwareNotch(const std::optional<NotchMetrics>& metrics)
 {
@@ -69,10 +73,12 @@ NotchRootView::NotchRootView(NotchViewModel& viewModel, AppSettings& settings, A
 
     for (AnimatedValue* value : {&width_, &height_, &radius_})
         value->setOnFrame([this] { surfaceMoved(); });
-    rim_.setOnFrame([this] { repaintSurface(); });
-    glow_.setOnFrame([this] { repaintSurface(); });
-    for (NotchEntrance* part : {&collapsedEntrance_, &activityEntrance_, &expandedEntrance_})
+    rim_.setOnFrame([this] { repaintEdges(); });
+    glow_.setOnFrame([this] { repaintEdges(); });
+    for (NotchEntrance* part : {&collapsedEntrance_, &activityEntrance_})
         part->setOnFrame([this] { repaintSurface(); });
+    // The open panel's content is the host's to draw.
+    expandedEntrance_.setOnFrame([this] { repaintEdges(); });
     collapsed_->setOnChange([this] { repaintSurface(); });
     activity_->setOnChange([this] { repaintSurface(); });
 
@@ -301,17 +307,65 @@ QRectF NotchRootView::contentRect(Content content) const
     return surfaceRect().marginsRemoved(contentPadding(content, viewModel_.metrics()));
 }
 
-const QPainterPath& NotchRootView::silhouettePath() const
+const NotchRootView::Outline& NotchRootView::outline() const
 {
     // Rebuilt only when the silhouette changes size or radius; moved into place where it is used.
     const QSizeF size = surfaceRect().size();
     const double radius = radius_.value();
-    if (size != pathCacheSize_ || radius != pathCacheRadius_) {
-        pathCache_ = NotchShape(radius).path(QRectF(QPointF(0, 0), size));
-        pathCacheSize_ = size;
-        pathCacheRadius_ = radius;
+    if (size != outline_.size || radius != outline_.radius) {
+        outline_.size = size;
+        outline_.radius = radius;
+        outline_.silhouette = NotchShape(radius).path(QRectF(QPointF(0, 0), size));
+        outline_.rim = QPainterPath();
     }
-    return pathCache_;
+    return outline_;
+}
+
+const QPainterPath& NotchRootView::silhouettePath() const
+{
+    return outline().silhouette;
+}
+
+QPainterPath NotchRootView::rimBand(const QSizeF& size, double cornerRadius)
+{
+    // The inner half of a 1 px stroke along the outline, below the top row: the silhouette less the
+    // silhouette shrunk by half a pixel. Filled rather than stroked under a clip, it stays a plain
+    // opaque fill.
+    const double radius = NotchShape::effectiveRadius(cornerRadius, size);
+    QPainterPath band = NotchShape(radius).path(QRectF(0, 1, size.width(), size.height() - 1));
+    const QRectF inner(0.5, 1, size.width() - 1, size.height() - 1.5);
+    if (!inner.isEmpty())
+        band.addPath(NotchShape(std::max(0.0, radius - 0.5)).path(inner));
+    band.setFillRule(Qt::OddEvenFill);
+    return band;
+}
+
+const QPainterPath& NotchRootView::rimPath() const
+{
+    const Outline& current = outline();
+    if (current.rim.isEmpty())
+        outline_.rim = rimBand(current.size, current.radius);
+    return outline_.rim;
+}
+
+QRegion NotchRootView::steadyInterior(const QRectF& surface, double cornerRadius)
+{
+    if (surface.isEmpty())
+        return {};
+    const double radius = NotchShape::effectiveRadius(cornerRadius, surface.size());
+    const double corner = std::ceil(continuousCorners::extent(radius)) + kEdgeBand;
+    // Whole pixels only, rounded inwards.
+    auto within = [](double left, double top, double right, double bottom) {
+        const QPoint topLeft(static_cast<int>(std::ceil(left)), static_cast<int>(std::ceil(top)));
+        const QPoint end(static_cast<int>(std::floor(right)), static_cast<int>(std::floor(bottom)));
+        return QRegion(QRect(topLeft, end - QPoint(1, 1)));
+    };
+    const double left = surface.left();
+    const double right = surface.right();
+    const double top = surface.top();
+    const double bottom = surface.bottom();
+    return within(left + kEdgeBand, top, right - kEdgeBand, bottom - corner)
+        + within(left + corner, top, right - corner, bottom - kEdgeBand);
 }
 
 QRegion NotchRootView::silhouetteRegion() const
@@ -332,6 +386,11 @@ void NotchRootView::repaintSurface()
 {
     const QRectF bounds = paintedBounds();
     update(bounds.united(lastPainted_).toAlignedRect());
+    followGlowPresence();
+}
+
+void NotchRootView::followGlowPresence()
+{
     // The glow coming or going changes what is drawn: a window cut down to that must follow.
     if (glow_.isVisible() != glowShown_) {
         glowShown_ = glow_.isVisible();
@@ -340,9 +399,27 @@ void NotchRootView::repaintSurface()
     }
 }
 
+bool NotchRootView::paintsParts() const
+{
+    return collapsedEntrance_.isVisible() || activityEntrance_.isVisible();
+}
+
+void NotchRootView::repaintEdges()
+{
+    // The strip inside and the parts over it move with the surface: they are drawn afresh.
+    if (paintsParts()) {
+        repaintSurface();
+        return;
+    }
+    const QRegion bounds(paintedBounds().united(lastPainted_).toAlignedRect());
+    const QRegion steady = steadyInterior(surfaceRect(), radius_.value()) & steadyInterior(lastSurface_, lastRadius_);
+    update(bounds - steady);
+    followGlowPresence();
+}
+
 void NotchRootView::surfaceMoved()
 {
-    repaintSurface();
+    repaintEdges();
     // Now, not with the deferred notice: a shrinking silhouette must never trail its content.
     clipExpandedContent();
     if (silhouetteNotifyPending_)
@@ -416,14 +493,26 @@ void NotchRootView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF surface = surfaceRect();
     lastPainted_ = paintedBounds();
+    lastSurface_ = surface;
+    lastRadius_ = radius_.value();
     if (surface.isEmpty())
         return;
     const bool expanded = viewModel_.panelState().isExpanded();
     glow_.paint(painter, surface, radius_.value(), expanded);
 
-    const QPainterPath path = silhouettePath().translated(surface.topLeft());
-    painter.fillPath(path, Qt::black);
-    painter.setClipPath(path);
+    painter.translate(surface.topLeft());
+    painter.fillPath(silhouettePath(), Qt::black);
+    const double rim = rim_.value();
+    if (rim > 0) {
+        // Along both sides and the bottom; not along the screen edge at the top. White at the rim's
+        // opacity over the opaque black: the same grey, opaque.
+        const int grey = qRound(255 * kRimOpacity * std::min(rim, 1.0));
+        painter.fillPath(rimPath(), QColor(grey, grey, grey));
+    }
+    painter.resetTransform();
+    if (!paintsParts())
+        return;
+    painter.setClipPath(silhouettePath().translated(surface.topLeft()));
 
     auto paintPart = [&](Content content, const std::function<void(const QRectF&)>& draw) {
         const NotchEntrance& part = entrance(content);
@@ -438,17 +527,6 @@ void NotchRootView::paintEvent(QPaintEvent*)
     };
     paintPart(Content::collapsed, [&](const QRectF& rect) { collapsed_->paint(painter, rect); });
     paintPart(Content::activity, [&](const QRectF& rect) { activity_->paint(painter, rect); });
-
-    const double rim = rim_.value();
-    if (rim > 0) {
-        // Along both sides and the bottom; not along the screen edge at the top.
-        painter.setClipRect(surface.adjusted(0, 1, 0, 0), Qt::IntersectClip);
-        QColor color(Qt::white);
-        color.setAlphaF(kRimOpacity * std::min(rim, 1.0));
-        QPen pen(color, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-        pen.setMiterLimit(10);
-        painter.strokePath(path, pen);
-    }
 }
 
 // Hover and drops ----------------------------------------------------------------------------------

@@ -86,6 +86,11 @@ public:
     static bool hoverForDropTarget(bool isDropTargeted, const PanelState& state);
     // Only drags that carry local files are taken.
     static bool acceptsDrag(const QMimeData* mime);
+    // The part of a silhouette that stays opaque black whatever its edges, rim and glow do: a frame
+    // that only moves the edges leaves it as it is.
+    static QRegion steadyInterior(const QRectF& surface, double cornerRadius);
+    // The rim as drawn, for a silhouette of `size` at the origin.
+    static QPainterPath rimBand(const QSizeF& size, double cornerRadius);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -108,6 +113,10 @@ private:
     void surfaceMoved();
     void silhouetteSettled();
     void repaintSurface();
+    // Only the edges changed (size, radius, rim, glow): the steady black inside is left alone.
+    void repaintEdges();
+    bool paintsParts() const;
+    void followGlowPresence();
     // Whether the pointer is over the silhouette; crossing events may be stale, so without a fresh
     // position from a move the pointer is asked where it is, except after a leave that is trusted.
     void updateHover(std::optional<QPoint> globalPosition = std::nullopt);
@@ -117,7 +126,15 @@ private:
     NotchEntrance& entrance(Content content);
     bool reduceMotion() const;
     QRectF contentRect(Content content) const;
+    struct Outline {
+        QSizeF size;
+        double radius = -1;
+        QPainterPath silhouette;
+        QPainterPath rim; // built when first drawn
+    };
+    const Outline& outline() const;
     const QPainterPath& silhouettePath() const;
+    const QPainterPath& rimPath() const;
 
     NotchViewModel& viewModel_;
     AppSettings& settings_;
@@ -149,9 +166,9 @@ private:
     bool silhouetteNotifyPending_ = false;
     bool glowShown_ = false;
     QRectF lastPainted_;
-    mutable QPainterPath pathCache_;
-    mutable QSizeF pathCacheSize_;
-    mutable double pathCacheRadius_ = -1;
+    QRectF lastSurface_;
+    double lastRadius_ = 0;
+    mutable Outline outline_;
 };
 
 } // namespace quorvel

@@ -288,7 +288,8 @@ private Q_SLOTS:
 
         QImage image(host.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
-        host.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        // Rendering starts at the masked area's corner: placed there, image and host coordinates agree.
+        host.render(&image, host.mask().boundingRect().topLeft(), QRegion(), QWidget::DrawChildren);
         // The content spanned x 20..660, y 40..196 of the host; its top centre stays put.
         const double left = 340 - 320 * scale;
         const double bottom = 40 + 156 * scale;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+class QPainter;
+
+namespace quorvel {
+
+// Runs `draw` once for each rectangle of the painter's system clip, clipped to it. Qt's raster engine
+// blends a scaled or faded picture under a clip of many rectangles span by span on its thread pool;
+// under a single rectangle it copies it directly, so a picture drawn through this costs only its area.
+void drawPerClipRect(QPainter& painter, const std::function<void()>& draw);
+
+} // namespace quorvel
