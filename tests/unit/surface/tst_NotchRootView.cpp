@@ -9,6 +9,7 @@
 #include "notch/NotchWindowController.h"
 #include "notch/PassthroughHostingView.h"
 #include "notch/surface/NotchRootView.h"
+#include "notch/surface/PanelContent.h"
 #include "preferences/AppSettings.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualScheduler.h"
@@ -55,6 +56,32 @@ QString pngBase64(const QColor& colour)
     image.save(&buffer, "PNG");
     return QString::fromLatin1(bytes.toBase64());
 }
+
+// Whether every pixel in which two renderings differ lies in `repainted`.
+bool changesLieIn(const QImage& a, const QImage& b, const QRegion& repainted)
+{
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (left[x] != right[x] && !repainted.contains(QPoint(x, y)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Collects the regions of the paint events a widget receives while recording.
+struct PaintRegions : QObject {
+    QRegion region;
+    bool recording = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (recording && event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 bool isBlack(const QColor& c)
 {
@@ -445,6 +472,61 @@ private Q_SLOTS:
         QVERIFY(image.pixelColor(400, 207).red() > 4);
         QVERIFY(image.pixelColor(60, 100).red() > 4);
         QVERIFY(isBlack(image.pixelColor(400, 0)));
+    }
+
+    // Each frame repaints only part of the window; every pixel that differs between two whole
+    // renderings of consecutive frames must lie in what was repainted, on the way open and closed,
+    // with the rim, the content and the glow.
+    void framesRepaintEverythingThatChanged_data()
+    {
+        QTest::addColumn<bool>("glow");
+        QTest::newRow("without glow") << false;
+        QTest::newRow("with glow") << true;
+    }
+
+    void framesRepaintEverythingThatChanged()
+    {
+        QFETCH(bool, glow);
+        AnimationTicker::shared().setInstantAnimations(false);
+        test::VirtualScheduler clock;
+        Surface s;
+        s.view.setContentFactory(buildPanelContent); // the real modules, parts made of widgets among them
+        s.view.setWindowFlag(Qt::FramelessWindowHint);
+        s.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.view.windowHandle()));
+        if (glow) {
+            s.model.media().apply(QJsonObject{{"title", "Song"}, {"playing", true}, {"artworkData", pngBase64(QColor(30, 200, 90))}});
+            clock.drainBackground();
+        }
+        PaintRegions painted;
+        s.view.installEventFilter(&painted);
+        auto repaintFrame = [&] {
+            painted.region = QRegion();
+            painted.recording = true;
+            QCoreApplication::sendPostedEvents(&s.view, QEvent::UpdateRequest);
+            QCoreApplication::sendPostedEvents();
+            painted.recording = false;
+            return painted.region;
+        };
+        repaintFrame();
+        auto firstStaleFrame = [&] {
+            QImage before = s.render();
+            for (int frame = 0; frame < 90; ++frame) {
+                clock.advance(1.0 / 60);
+                const QRegion repainted = repaintFrame();
+                const QImage after = s.render();
+                if (!changesLieIn(before, after, repainted))
+                    return frame;
+                before = after;
+            }
+            return -1;
+        };
+        s.model.hoverChanged(true);
+        QCOMPARE(firstStaleFrame(), -1);
+        QVERIFY(s.view.expandedContent());
+        s.model.hoverChanged(false);
+        QCOMPARE(firstStaleFrame(), -1);
+        QVERIFY(!s.view.isAnimating());
     }
 
     void glowShowsAroundTheNotchOnlyWhileMusicPlays()
