@@ -302,6 +302,9 @@ private Q_SLOTS:
         QCOMPARE(deviceNamed("First"), first);
         QCOMPARE(defaultOutput(), first);
         QCOMPARE(listChanges, 2);
+        // A refused retry is retried once: a second, forgotten connection would stay on the server.
+        const QString clients = server->pactl({"list", "clients"});
+        QCOMPARE(clients.count(QStringLiteral("application.name = \"Quorvel\"")), 1);
     }
 };
 
