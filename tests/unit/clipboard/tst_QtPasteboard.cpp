@@ -3,6 +3,7 @@
 #include "services/ClipboardManager.h"
 #include "support/SimulatedHaptics.h"
 #include "support/TestRegistry.h"
+#include "support/TimeBound.h"
 #include "support/VirtualScheduler.h"
 
 #include <QBuffer>
@@ -151,7 +152,7 @@ private Q_SLOTS:
         QElapsedTimer elapsed;
         elapsed.start();
         clock.advance(ClipboardManager::pollInterval);
-        QVERIFY2(elapsed.elapsed() < 100, qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
+        QVERIFY2(elapsed.elapsed() < test::complexityBoundMs(100), qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
         QVERIFY(manager.history().items.isEmpty());
         clock.drainBackground();
         QCOMPARE(manager.history().items.size(), 1);

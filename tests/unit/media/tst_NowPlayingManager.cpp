@@ -505,7 +505,7 @@ private Q_SLOTS:
         clock.drainBackground();
 
         QVERIFY(manager->current().artwork);
-        const QImage& artwork = *manager->current().artwork;
+        const QImage artwork = *manager->current().artwork;
         QCOMPARE(artwork.size(), decodedSize);
         // Scaled as the collapsed strip's thumbnail is.
         const QImage thumbnail = artwork.scaled(15, 15, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);

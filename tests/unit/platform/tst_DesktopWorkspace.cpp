@@ -1,6 +1,7 @@
 #include "platform/linux/DesktopEntry.h"
 #include "platform/linux/DesktopWorkspace.h"
 #include "support/TestRegistry.h"
+#include "support/TimeBound.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -167,7 +168,7 @@ private Q_SLOTS:
         QElapsedTimer elapsed;
         elapsed.start();
         QVERIFY(!DesktopEntry::find(id));
-        QVERIFY2(elapsed.elapsed() < 100, qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
+        QVERIFY2(elapsed.elapsed() < test::complexityBoundMs(100), qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
     }
 
     void everyFileHasAnIcon_data()

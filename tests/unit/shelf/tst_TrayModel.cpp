@@ -8,6 +8,7 @@
 #include "support/SimulatedThumbnailer.h"
 #include "support/SimulatedWorkspace.h"
 #include "support/TestRegistry.h"
+#include "support/TimeBound.h"
 #include "support/VirtualScheduler.h"
 
 #include <QElapsedTimer>
@@ -279,7 +280,7 @@ private Q_SLOTS:
         for (const auto& pending : std::exchange(thumbnailer->pending, {}))
             pending.done(thumbnail);
         tray.remove(tray.items().at(10));
-        QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
+        QVERIFY2(elapsed.elapsed() < test::complexityBoundMs(1000), qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
         QCOMPARE(tray.items().size(), 19999);
         QCOMPARE(tray.items().at(10).url, urls.at(11));
         QVERIFY(tray.items().at(19998).thumbnail);
@@ -302,7 +303,7 @@ private Q_SLOTS:
         QElapsedTimer elapsed;
         elapsed.start();
         TrayModel tray;
-        QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
+        QVERIFY2(elapsed.elapsed() < test::complexityBoundMs(1000), qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
         QCOMPARE(urlsOf(tray.items()), restorable);
 
         // The missing files among the restored entries are dropped; every later entry is kept.
