@@ -2,12 +2,16 @@
 // offscreen platform. Run it at 1x and at 2x:
 //     QT_QPA_PLATFORM=offscreen build/bench/bench_notch_frames
 //     QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 build/bench/bench_notch_frames
+// With "media" after the cycle count a track with a 600 x 600 cover plays, so every cycle runs between
+// the media peek and the open panel and the artwork morphs both ways:
+//     QT_QPA_PLATFORM=offscreen build/bench/bench_notch_frames 10 media
 // Each frame advances a virtual clock by one refresh and paints what that frame marked dirty; CPU is
 // the whole process's (pool threads included), so painting handed to other threads is counted too.
 #include "design/AnimationTicker.h"
 #include "design/PanelLayout.h"
 #include "notch/NotchViewModel.h"
 #include "notch/PanelState.h"
+#include "notch/surface/ArtworkMorph.h"
 #include "notch/surface/NotchRootView.h"
 #include "notch/surface/PanelContent.h"
 #include "preferences/AppSettings.h"
@@ -17,8 +21,12 @@
 #include "support/VirtualScheduler.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QEvent>
+#include <QJsonObject>
+#include <QLinearGradient>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,21 +61,50 @@ struct Frames {
     double worst() const { return costs.empty() ? 0 : *std::max_element(costs.begin(), costs.end()); }
 };
 
+QString coverBase64()
+{
+    QImage cover(600, 600, QImage::Format_RGB32);
+    QPainter painter(&cover);
+    QLinearGradient gradient(0, 0, 600, 600);
+    gradient.setColorAt(0, QColor(200, 40, 60));
+    gradient.setColorAt(1, QColor(30, 60, 200));
+    painter.fillRect(cover.rect(), gradient);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    cover.save(&buffer, "PNG");
+    return QString::fromLatin1(bytes.toBase64());
+}
+
 // Steps the clock frame by frame until the surface rests, painting each frame as the window would.
+// Playing media keeps the ticker running (the equaliser, the bar): then the surface resting is the end.
+// Frames painted while the artwork travels are also kept in `morphFrames`.
 Frames runAnimation(test::VirtualScheduler& clock, NotchViewModel& model, NotchRootView& view, QWidget& window,
-                    const PanelState& target)
+                    const PanelState& target, bool mediaPlays = false, Frames* morphFrames = nullptr)
 {
     Frames frames;
+    const ArtworkMorph* morph = view.findChild<ArtworkMorph*>();
     for (int frame = 0; frame < 600; ++frame) {
+        const bool travelling = morph && morph->isTravelling();
         const double before = processCpuMs();
         clock.advance(1.0 / 60);
         QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
         QCoreApplication::sendPostedEvents();
         frames.costs.push_back(processCpuMs() - before);
-        if (model.panelState() == target && !view.isAnimating() && !AnimationTicker::shared().isRunning())
+        if (travelling && morphFrames)
+            morphFrames->costs.push_back(frames.costs.back());
+        const bool resting = !view.isAnimating() && !(morph && morph->isTravelling());
+        if (model.panelState() == target && resting && (mediaPlays || !AnimationTicker::shared().isRunning()))
             break;
     }
     return frames;
+}
+
+double median(std::vector<double> costs)
+{
+    std::sort(costs.begin(), costs.end());
+    return costs.empty() ? 0 : costs[costs.size() / 2];
 }
 
 } // namespace
@@ -96,24 +133,33 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
 
     const int cycles = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    const bool withMedia = argc > 2 && QByteArray(argv[2]) == "media";
+    const PanelState rest = withMedia ? PanelState::mediaPeek() : PanelState::collapsed();
+    if (withMedia) {
+        model.media().apply(QJsonObject{{"title", "Song"}, {"artist", "Artist"}, {"playing", true}, {"duration", 200},
+                                        {"artworkData", coverBase64()}});
+        clock.drainBackground();
+        runAnimation(clock, model, view, window, rest, true);
+    }
     const int threadsBefore = threadCount();
     Frames all;
+    Frames morphing;
     double cycleTotal = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         model.hoverChanged(true);
-        const Frames open = runAnimation(clock, model, view, window, PanelState::expanded());
+        const Frames open = runAnimation(clock, model, view, window, PanelState::expanded(), withMedia, &morphing);
         model.hoverChanged(false);
-        const Frames close = runAnimation(clock, model, view, window, PanelState::collapsed());
+        const Frames close = runAnimation(clock, model, view, window, rest, withMedia, &morphing);
         cycleTotal += open.total() + close.total();
         all.costs.insert(all.costs.end(), open.costs.begin(), open.costs.end());
         all.costs.insert(all.costs.end(), close.costs.begin(), close.costs.end());
     }
-    std::vector<double> sorted = all.costs;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
     std::printf("scale %.1f: %d cycles, %zu frames; CPU per open+close %.2f ms; frame median %.3f ms, worst %.3f ms; "
                 "threads %d -> %d\n",
-                window.devicePixelRatioF(), cycles, all.costs.size(), cycleTotal / cycles, median, all.worst(),
+                window.devicePixelRatioF(), cycles, all.costs.size(), cycleTotal / cycles, median(all.costs), all.worst(),
                 threadsBefore, threadCount());
+    if (withMedia)
+        std::printf("frames with the artwork travelling: %zu, median %.3f ms, worst %.3f ms\n", morphing.costs.size(),
+                    median(morphing.costs), morphing.worst());
     return 0;
 }
