@@ -15,6 +15,7 @@
 #include "services/NowPlayingManager.h"
 #include "services/TimerModel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -122,11 +123,17 @@ FocusedContent::FocusedContent(const PanelModels& models, AppSettings& settings,
     , settings_(settings)
     , layout_(new QVBoxLayout(this))
     , header_(new HeaderRow(models, this))
+    , moduleSlot_(new QWidget(this))
     , swap_(new FocusedContentSwap(this))
 {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(spacing);
     layout_->addWidget(header_);
+    // The layout sizes an empty slot; the module view is placed over it, with room for what spills out.
+    moduleSlot_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    moduleSlot_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    moduleSlot_->installEventFilter(this);
+    layout_->addWidget(moduleSlot_, 1);
     for (auto signal : {&AppSettings::showMediaChanged, &AppSettings::showCalendarChanged, &AppSettings::showShelfChanged,
                         &AppSettings::showClipboardChanged, &AppSettings::showTimerChanged})
         connect(&settings, signal, this, [this] { refresh(); });
@@ -167,15 +174,28 @@ void FocusedContent::showModule(Module module, const std::optional<Animation>& s
     QWidget* leaving = moduleView_;
     shownModule_ = module;
     moduleView_ = makeModuleView(module);
-    if (leaving) {
-        layout_->replaceWidget(leaving, moduleView_);
-        layout_->activate();
-        if (swapAnimation)
-            swap_->start(*leaving, *moduleView_, *swapAnimation);
-        delete leaving;
-    } else {
-        layout_->insertWidget(1, moduleView_, 1);
-    }
+    placeModuleView();
+    // Under the header and the pills, which a spilling glow must not cover.
+    moduleView_->lower();
+    moduleView_->show();
+    if (leaving && swapAnimation)
+        swap_->start(*leaving, *moduleView_, *swapAnimation);
+    delete leaving;
+}
+
+void FocusedContent::placeModuleView()
+{
+    if (!moduleView_)
+        return;
+    const bool media = qobject_cast<FocusedMedia*>(moduleView_) != nullptr;
+    moduleView_->setGeometry(moduleSlot_->geometry().marginsAdded(media ? FocusedMedia::overhang : QMargins()));
+}
+
+bool FocusedContent::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == moduleSlot_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeModuleView();
+    return QWidget::eventFilter(watched, event);
 }
 
 void FocusedContent::paintEvent(QPaintEvent*)

@@ -65,12 +65,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A pick swaps the module on its spring; any other change swaps it at once.
     void refresh(const std::optional<Animation>& swapAnimation = std::nullopt);
     void rebuildSwitcher(const QList<Module>& modules, Module shown);
     void showModule(Module module, const std::optional<Animation>& swapAnimation);
+    void placeModuleView();
     QWidget* makeModuleView(Module module);
 
     PanelModels models_;
@@ -78,6 +80,7 @@ private:
     std::optional<Module> focus_;
     QVBoxLayout* layout_;
     HeaderRow* header_;
+    QWidget* moduleSlot_;
     QWidget* moduleView_ = nullptr;
     FocusedContentSwap* swap_;
     std::optional<Module> shownModule_;

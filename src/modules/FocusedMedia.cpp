@@ -135,10 +135,16 @@ void FocusedMedia::startRowChange(const NowPlaying& before, bool hadTrack)
         scrubber_->setPresence(0);
 }
 
+QRectF FocusedMedia::area() const
+{
+    return QRectF(rect()).marginsRemoved(QMarginsF(overhang));
+}
+
 QRectF FocusedMedia::tileFrame() const
 {
     const ArtworkTile::Look& look = ArtworkTile::focused;
-    return {look.badgeOffset, (height() - look.side) / 2, look.side, look.side};
+    const QRectF box = area();
+    return {box.left() + look.badgeOffset, box.top() + (box.height() - look.side) / 2, look.side, look.side};
 }
 
 void FocusedMedia::resizeEvent(QResizeEvent*)
@@ -150,8 +156,8 @@ void FocusedMedia::relayout()
 {
     tile_->setFrame(tileFrame());
     const double left = tileFrame().right() + spacing;
-    const double width = std::max(0.0, this->width() - left);
-    double y = height() - FocusedTransportButton::frameSide(true);
+    const double width = std::max(0.0, area().right() - left);
+    double y = area().bottom() - FocusedTransportButton::frameSide(true);
     double x = left;
     for (FocusedTransportButton* button : transportButtons()) {
         const int side = button->width();
@@ -194,17 +200,18 @@ void FocusedMedia::paintTextPair(QPainter& painter, const QString& title, const 
     if (opacity <= 0)
         return;
     const double left = tileFrame().right() + spacing;
-    const double width = std::max(0.0, this->width() - left);
+    const double width = std::max(0.0, area().right() - left);
+    const double top = area().top();
     const double titleHeight = lineHeight(titleFont());
     painter.save();
     painter.setOpacity(opacity);
     painter.setFont(titleFont());
     painter.setPen(Qt::white);
-    painter.drawText(QRectF(left, 0, width, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(left, top, width, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(titleFont()).elidedText(title, Qt::ElideRight, width));
     painter.setFont(artistFont());
     painter.setPen(white(0.65));
-    painter.drawText(QRectF(left, titleHeight + kTextSpacing, width, lineHeight(artistFont())), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(left, top + titleHeight + kTextSpacing, width, lineHeight(artistFont())), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(artistFont()).elidedText(artist, Qt::ElideRight, width));
     painter.restore();
 }
@@ -214,20 +221,21 @@ void FocusedMedia::paintEmptyState(QPainter& painter) const
     const QFont headingFont = notchFont(12, QFont::Medium);
     const QFont hintFont = notchFont(11);
     const QString hintText = hint(available_);
-    const QRectF hintBounds = QFontMetricsF(hintFont).boundingRect(QRectF(0, 0, width(), 1000),
+    const QRectF box = area();
+    const QRectF hintBounds = QFontMetricsF(hintFont).boundingRect(QRectF(0, 0, box.width(), 1000),
                                                                   Qt::AlignHCenter | Qt::TextWordWrap, hintText);
     const double symbol = 22;
     const double total = symbol + 4 + lineHeight(headingFont) + 4 + hintBounds.height();
-    double y = (height() - total) / 2;
-    drawSymbol(painter, QRectF(width() / 2.0 - symbol / 2, y, symbol, symbol), "music.note"_sym, white(0.35));
+    double y = box.top() + (box.height() - total) / 2;
+    drawSymbol(painter, QRectF(box.center().x() - symbol / 2, y, symbol, symbol), "music.note"_sym, white(0.35));
     y += symbol + 4;
     painter.setFont(headingFont);
     painter.setPen(white(0.7));
-    painter.drawText(QRectF(0, y, width(), lineHeight(headingFont)), Qt::AlignCenter, heading(available_));
+    painter.drawText(QRectF(box.left(), y, box.width(), lineHeight(headingFont)), Qt::AlignCenter, heading(available_));
     y += lineHeight(headingFont) + 4;
     painter.setFont(hintFont);
     painter.setPen(white(0.4));
-    painter.drawText(QRectF(0, y, width(), hintBounds.height()), Qt::AlignHCenter | Qt::TextWordWrap, hintText);
+    painter.drawText(QRectF(box.left(), y, box.width(), hintBounds.height()), Qt::AlignHCenter | Qt::TextWordWrap, hintText);
 }
 
 } // namespace quorvel

@@ -3,6 +3,7 @@
 #include "design/AnimatedValue.h"
 #include "services/NowPlaying.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,6 +22,9 @@ class FocusedMedia : public QWidget {
     Q_OBJECT
 public:
     static constexpr double spacing = 16;
+    // The glow spills past the module's own area, under the header row and the pills: the layout makes
+    // the view this much taller than the area it is given.
+    static constexpr QMargins overhang{0, 30, 0, 30};
 
     explicit FocusedMedia(NowPlayingManager& media, QWidget* parent = nullptr);
 
@@ -31,6 +35,8 @@ public:
     bool showsTrack() const;
     FocusedScrubber* scrubber() const { return scrubber_; }
     QList<FocusedTransportButton*> transportButtons() const;
+    // The module's own area within the view (the view without its overhang).
+    QRectF area() const;
     QRectF tileFrame() const;
     ArtworkTile& artworkTile() const { return *tile_; }
     // How far the row's change to the current record has come (1 when settled).

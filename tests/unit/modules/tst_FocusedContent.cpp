@@ -12,6 +12,7 @@
 #include "modules/TimerView.h"
 #include "modules/TrayView.h"
 #include "notch/NotchViewModel.h"
+#include "notch/surface/HeaderRow.h"
 #include "preferences/AppSettings.h"
 #include "services/NowPlayingManager.h"
 #include "support/SimulatedAccessibilityOptions.h"
@@ -270,6 +271,30 @@ private Q_SLOTS:
         switchModules(true, true, true, true, true);
         AnimationTicker::shared().setInstantAnimations(true);
         test::modulesPlatform().accessibilityOptions->set(false, false);
+    }
+
+    void theMediaViewGetsRoomForItsGlowUnderTheHeaderAndPills()
+    {
+        test::VirtualScheduler clock;
+        switchModules(true, true, true, true, true);
+        NotchViewModel model;
+        FocusedContent content(model.panelModels(), AppSettings::shared());
+        content.resize(480, 180);
+        content.show();
+        QCoreApplication::processEvents();
+        const QRect header = content.header()->geometry();
+        const QRect pills = content.pills().first()->parentWidget()->geometry();
+        const QRect slot(0, header.bottom() + 1 + FocusedContent::spacing, content.width(),
+                         pills.top() - FocusedContent::spacing - (header.bottom() + 1 + FocusedContent::spacing));
+        QWidget* media = content.moduleView();
+        QCOMPARE(media->geometry(), slot.marginsAdded(FocusedMedia::overhang));
+        QCOMPARE(qobject_cast<FocusedMedia*>(media)->area(), QRectF(QRect(QPoint(0, 30), slot.size())));
+        // Stacked under the header and the pills, so the glow does not cover them.
+        QVERIFY(content.children().indexOf(media) < content.children().indexOf(content.header()));
+        QVERIFY(content.children().indexOf(media) < content.children().indexOf(content.pills().first()->parentWidget()));
+
+        content.pick(Module::calendar);
+        QCOMPARE(content.moduleView()->geometry(), slot); // nothing of its own spills out
     }
 
     void aNewTrackChangesTheFocusedRowOnItsSpring()
