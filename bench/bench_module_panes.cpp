@@ -1,6 +1,7 @@
 // Paint cost of the fullest module panes and the cost of building them as the panel opens: the
 // clipboard list with 24 entries of which 4 images, and the shelf with 50 files that all have their
-// thumbnails. Each pane is built and painted the way the panel does (children included), at 1x and 2x.
+// thumbnails; and the opening of a shelf of 500 files, where only the chips in sight are built. Each pane
+// is built and painted the way the panel does (children included), at 1x and 2x.
 //
 //     bench_module_panes [frames]
 
@@ -130,18 +131,21 @@ int main(int argc, char** argv)
     clipboard.setHistory(fullHistory());
 
     QTemporaryDir dir;
+    const auto shelfOf = [&](TrayModel& shelf, int count, const QString& prefix) {
+        shelf.clear();
+        QList<QUrl> files;
+        for (int i = 0; i < count; ++i) {
+            QFile file(dir.filePath(QStringLiteral("%1-%2.jpg").arg(prefix).arg(i)));
+            file.open(QIODevice::WriteOnly);
+            files.append(QUrl::fromLocalFile(file.fileName()));
+        }
+        shelf.add(files);
+        for (int i = 0; i < files.size(); ++i)
+            platform.thumbnails->respond(files[i], photo(160, 120, i));
+        clock.runUntilIdle();
+    };
     TrayModel tray;
-    tray.clear();
-    QList<QUrl> files;
-    for (int i = 0; i < 50; ++i) {
-        QFile file(dir.filePath(QStringLiteral("photo-%1.jpg").arg(i)));
-        file.open(QIODevice::WriteOnly);
-        files.append(QUrl::fromLocalFile(file.fileName()));
-    }
-    tray.add(files);
-    for (int i = 0; i < files.size(); ++i)
-        platform.thumbnails->respond(files[i], photo(160, 120, i));
-    clock.runUntilIdle();
+    shelfOf(tray, 50, QStringLiteral("photo"));
 
     std::printf("pane                              size      dpr  mean ms  worst ms\n");
     for (double dpr : {1.0, 2.0}) {
@@ -172,5 +176,11 @@ int main(int argc, char** argv)
                 1000 * openingCost([&] { return std::make_unique<ClipboardList>(clipboard, false, true); }, {488, 146}, openings));
     std::printf("shelf, full:          %.3f ms\n",
                 1000 * openingCost([&] { return std::make_unique<TrayView>(tray, true); }, {488, 146}, openings));
+    tray.clear();
+    clock.runUntilIdle();
+    TrayModel large;
+    shelfOf(large, 500, QStringLiteral("large"));
+    std::printf("shelf, 500 files:     %.3f ms\n",
+                1000 * openingCost([&] { return std::make_unique<TrayView>(large, true); }, {488, 146}, openings));
     return 0;
 }

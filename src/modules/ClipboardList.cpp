@@ -1,6 +1,7 @@
 #include "modules/ClipboardList.h"
 
 #include "design/NotchColors.h"
+#include "design/Scaled.h"
 #include "design/SymbolName.h"
 #include "design/SymbolPainter.h"
 #include "modules/ClipboardClearButton.h"
@@ -9,16 +10,25 @@
 #include "design/NotchFont.h"
 #include "services/ClipboardManager.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvel {
 
 namespace {
 constexpr int kSpacing = 8;
 constexpr double kEmptySpacing = 4;
+constexpr double kListResponse = 0.3;
+
+Animation listSpring()
+{
+    return Animation::spring(scaled(kListResponse), 1.0);
+}
 
 void forget(ClipboardManager* clipboard)
 {
@@ -32,6 +42,7 @@ ClipboardList::ClipboardList(ClipboardManager& clipboard, bool compact, bool sho
     , clipboard_(&clipboard)
     , compact_(compact)
     , scroll_(new QScrollArea(this))
+    , content_(new QWidget)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -43,14 +54,11 @@ ClipboardList::ClipboardList(ClipboardManager& clipboard, bool compact, bool sho
         layout->addWidget(header_);
     }
 
-    auto* content = new QWidget;
-    rowsLayout_ = new QVBoxLayout(content);
-    rowsLayout_->setContentsMargins(0, 0, 0, 0);
-    rowsLayout_->setSpacing(rowSpacing);
-    rowsLayout_->addStretch(1);
-    scroll_->setWidget(content);
+    // Rows are placed by hand, not by a layout, so that they can glide between their places.
+    scroll_->setWidget(content_);
     scroll_->setWidgetResizable(true);
-    content->setAutoFillBackground(false); // the scroll area turns it on; the notch shows through
+    content_->setAutoFillBackground(false); // the scroll area turns it on; the notch shows through
+    content_->installEventFilter(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -78,16 +86,26 @@ bool ClipboardList::showsEmptyState() const
 
 ClipboardRow* ClipboardList::makeRow(const ClipItem& item)
 {
-    auto* row = new ClipboardRow(item, compact_);
+    auto* row = new ClipboardRow(item, compact_, content_);
     connect(row, &QAbstractButton::clicked, this, [this, row] { copy(row->item()); });
+    row->show();
     return row;
+}
+
+QPointF ClipboardList::rowPosition(qsizetype index) const
+{
+    const double height = rows_.isEmpty() ? 0 : rows_.first()->sizeHint().height();
+    return {0, index * (height + rowSpacing)};
 }
 
 void ClipboardList::historyChanged()
 {
     const QList<ClipItem> items = clipboard_ ? visible(clipboard_->history().items, compact_) : QList<ClipItem>{};
+    // Only a list on screen animates; one being built shows its entries as they are.
+    const bool animated = isVisible();
     // Rows of entries still listed are kept, with their hover state and their thumbnail.
     QList<ClipboardRow*> next;
+    QList<ClipboardRow*> arriving;
     next.reserve(items.size());
     for (const ClipItem& item : items) {
         auto kept = std::find_if(rows_.begin(), rows_.end(), [&](ClipboardRow* row) { return row->item() == item; });
@@ -96,20 +114,65 @@ void ClipboardList::historyChanged()
             rows_.erase(kept);
         } else {
             next.append(makeRow(item));
+            arriving.append(next.last());
         }
     }
-    qDeleteAll(rows_);
+    for (ClipboardRow* gone : std::as_const(rows_)) {
+        if (animated)
+            gone->leave(listSpring());
+        else
+            delete gone;
+    }
     rows_ = next;
     for (ClipboardRow* row : std::as_const(rows_))
-        rowsLayout_->removeWidget(row);
-    for (int i = 0; i < rows_.size(); ++i) {
-        rowsLayout_->insertWidget(i, rows_[i]);
-        rows_[i]->setCopied(justCopied_ && rows_[i]->item().id() == *justCopied_);
+        row->setCopied(justCopied_ && row->item().id() == *justCopied_);
+    placeRows(animated);
+    for (ClipboardRow* row : std::as_const(arriving)) {
+        row->transition().placeAt(rowPosition(rows_.indexOf(row)));
+        if (animated)
+            row->transition().insert(ClipboardRow::comingAndGoing(), listSpring());
     }
-    scroll_->setVisible(!rows_.isEmpty());
+    showBody();
     if (clearButton_)
         clearButton_->setVisible(!rows_.isEmpty());
     update();
+}
+
+void ClipboardList::placeRows(bool animated)
+{
+    const int width = content_->width();
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        ClipboardRow* row = rows_[i];
+        row->resize(width, row->sizeHint().height());
+        if (animated)
+            row->transition().moveTo(rowPosition(i), listSpring());
+        else
+            row->transition().placeAt(rowPosition(i));
+    }
+    const double height = rows_.isEmpty() ? 0 : rowPosition(rows_.size() - 1).y() + rows_.last()->sizeHint().height();
+    content_->setMinimumHeight(qCeil(height));
+}
+
+void ClipboardList::showBody()
+{
+    // Rows still fading out keep the scroll view up until they are gone.
+    const bool leaving = std::any_of(content_->children().cbegin(), content_->children().cend(), [this](QObject* child) {
+        auto* row = qobject_cast<ClipboardRow*>(child);
+        return row && !rows_.contains(row);
+    });
+    scroll_->setVisible(!rows_.isEmpty() || leaving);
+}
+
+bool ClipboardList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == content_) {
+        if (event->type() == QEvent::Resize)
+            for (ClipboardRow* row : std::as_const(rows_))
+                row->resize(content_->width(), row->sizeHint().height());
+        else if (event->type() == QEvent::ChildRemoved)
+            showBody();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ClipboardList::copy(const ClipItem& item)

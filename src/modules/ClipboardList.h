@@ -11,7 +11,6 @@
 #include <optional>
 
 class QScrollArea;
-class QVBoxLayout;
 
 namespace quorvel {
 
@@ -22,7 +21,8 @@ class ModuleHeader;
 
 // The clipboard history as a list, newest first: a click puts an entry back on the clipboard and
 // marks its row "Copied" for a moment. Compact (in the utility column) it shows the four newest
-// entries without their sizes; full, every entry in a scroll view.
+// entries without their sizes; full, every entry in a scroll view. Rows fade in and out as entries
+// come and go, and the others glide to their new places.
 class ClipboardList : public QWidget {
     Q_OBJECT
 public:
@@ -39,26 +39,33 @@ public:
     static double emptySymbolSize(bool compact) { return compact ? 15 : 22; }
 
     const std::optional<QUuid>& justCopied() const { return justCopied_; }
+    // The rows of the entries listed, in order (rows still fading out not included).
     QList<ClipboardRow*> rows() const { return rows_; }
+    // Where the row at `index` sits within the scrolled content.
+    QPointF rowPosition(qsizetype index) const;
     bool showsEmptyState() const;
     ModuleHeader* header() const { return header_; }
     ClipboardClearButton* clearButton() const { return clearButton_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void historyChanged();
     void copy(const ClipItem& item);
     void markCopied(const std::optional<QUuid>& id);
     ClipboardRow* makeRow(const ClipItem& item);
+    // Puts the rows in their places, gliding there with `animated`, and sizes the content to them.
+    void placeRows(bool animated);
+    void showBody();
 
     QPointer<ClipboardManager> clipboard_;
     bool compact_;
     ModuleHeader* header_ = nullptr;
     ClipboardClearButton* clearButton_ = nullptr;
     QScrollArea* scroll_;
-    QVBoxLayout* rowsLayout_;
+    QWidget* content_;
     QList<ClipboardRow*> rows_;
     std::optional<QUuid> justCopied_;
     DelayedTask resetTask_;

@@ -8,6 +8,7 @@
 #include "design/SymbolName.h"
 #include "design/SymbolPainter.h"
 #include "design/NotchFont.h"
+#include "foundation/MainQueue.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -54,8 +55,25 @@ ClipboardRow::ClipboardRow(const ClipItem& item, bool compact, QWidget* parent)
 {
     background_.setOnFrame([this] { update(); });
     checkmark_.setOnFrame([this] { update(); });
+    transition_.setOnFrame([this] { update(); });
+    transition_.setOnMoved([this](QPointF position) { move(position.toPoint()); });
     setToolTip(helpText(item_, false));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+ContentTransition ClipboardRow::comingAndGoing()
+{
+    // A plain fade both ways, on the list's own change.
+    return {{0, 1, std::nullopt}, {0, 1, std::nullopt}};
+}
+
+void ClipboardRow::leave(const Animation& animation)
+{
+    setHovering(false);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Deleted in a later turn: the end is noticed inside a step of the row's own animation.
+    transition_.setOnGone([this] { mainQueue::async(this, [this] { delete this; }); });
+    transition_.remove(comingAndGoing(), animation);
 }
 
 QString ClipboardRow::markSymbol(const ClipItem& item, bool copied)
@@ -186,8 +204,23 @@ void ClipboardRow::paintMark(QPainter& painter, const QRectF& box)
     painter.setOpacity(base);
 }
 
+const QString& ClipboardRow::elidedTitle(double width)
+{
+    const QString full = title(item_, copied_);
+    if (full != elidedFrom_ || width != elidedWidth_) {
+        elidedFrom_ = full;
+        elidedWidth_ = width;
+        elided_ = QFontMetricsF(titleFont()).elidedText(full, Qt::ElideRight, width);
+        ++elisions_;
+    }
+    return elided_;
+}
+
 void ClipboardRow::paintLabel(QPainter& painter, const QRectF& bounds)
 {
+    if (transition_.opacity() <= 0)
+        return;
+    transition_.apply(painter, bounds);
     painter.fillPath(continuousCorners::roundedRect(bounds, cornerRadius), white(background_.value()));
 
     const QRectF content = bounds.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
@@ -209,8 +242,7 @@ void ClipboardRow::paintLabel(QPainter& painter, const QRectF& bounds)
                           content.height());
     painter.setFont(titleFont());
     painter.setPen(copied_ ? white(1) : white(0.85));
-    const QString text = QFontMetricsF(titleFont()).elidedText(title(item_, copied_), Qt::ElideRight, titleBox.width());
-    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, elidedTitle(titleBox.width()));
 }
 
 } // namespace quorvel

@@ -7,6 +7,7 @@
 #include "design/PressableButton.h"
 #include "design/SymbolName.h"
 #include "design/SymbolPainter.h"
+#include "foundation/MainQueue.h"
 #include "modules/FileDragSource.h"
 
 #include <QApplication>
@@ -47,6 +48,8 @@ TrayChip::TrayChip(const TrayItem& item, std::function<void()> onRemove, QWidget
     , remove_(new RemoveButton(this))
 {
     hover_.setOnFrame([this] { update(); });
+    transition_.setOnFrame([this] { update(); });
+    transition_.setOnMoved([this](QPointF position) { move(position.toPoint()); });
     setFixedSize(chipSize());
     setToolTip(helpText(item));
     remove_->setGeometry(QRectF(width() - removeSide, 0, removeSide, removeSide).toRect());
@@ -56,6 +59,21 @@ TrayChip::TrayChip(const TrayItem& item, std::function<void()> onRemove, QWidget
         if (onRemove)
             onRemove();
     });
+}
+
+ContentTransition TrayChip::comingAndGoing()
+{
+    // Both ways follow the grid's own change.
+    return {{0, enteringScale, std::nullopt}, {0, enteringScale, std::nullopt}};
+}
+
+void TrayChip::leave(const Animation& animation)
+{
+    setHovering(false);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Deleted in a later turn: the end is noticed inside a step of the chip's own animation.
+    transition_.setOnGone([this] { mainQueue::async(this, [this] { delete this; }); });
+    transition_.remove(comingAndGoing(), animation);
 }
 
 QRectF TrayChip::thumbnailRect()
@@ -155,6 +173,9 @@ void TrayChip::paintEvent(QPaintEvent*)
     const double t = std::clamp(hover_.value(), 0.0, 1.0);
     const bool reduceMotion = AccessibilityPreferences::shared().reduceMotion();
     const QRectF box = thumbnailRect();
+    if (transition_.opacity() <= 0)
+        return;
+    transition_.apply(painter, box);
     const double scale = reduceMotion ? 1 : 1 + (hoverScale - 1) * t;
     painter.translate(box.center());
     painter.scale(scale, scale);

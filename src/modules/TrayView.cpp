@@ -4,6 +4,7 @@
 #include "design/ContinuousCorners.h"
 #include "design/HoverLift.h"
 #include "design/NotchColors.h"
+#include "design/Scaled.h"
 #include "design/SymbolName.h"
 #include "design/SymbolPainter.h"
 #include "modules/ModuleHeader.h"
@@ -20,6 +21,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -29,6 +31,13 @@ namespace quorvel {
 namespace {
 constexpr int kSpacing = 8;
 constexpr double kEmptySymbolSize = 16;
+constexpr double kGridResponse = 0.3;
+
+// Every change of the grid, kept under Reduce Motion.
+Animation gridSpring()
+{
+    return Animation::spring(scaled(kGridResponse), 1.0);
+}
 
 QList<QUrl> urlsOf(const QList<TrayItem>& items)
 {
@@ -70,6 +79,7 @@ TrayView::TrayView(TrayModel& tray, bool showsHeader, QWidget* parent)
     grid_->setAutoFillBackground(false);
     zone_->setMinimumHeight(qCeil(minimumZoneHeight));
     layout->addWidget(zone_, 1);
+    connect(zone_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildChipsInSight({}, false); });
 
     connect(&tray, &TrayModel::itemsChanged, this, [this] { itemsChanged(); });
     itemsChanged();
@@ -92,24 +102,51 @@ QRectF TrayView::zoneRect() const
     return QRectF(zone_->geometry());
 }
 
+QList<TrayChip*> TrayView::chips() const
+{
+    QList<TrayChip*> built;
+    for (TrayChip* chip : chips_)
+        if (chip)
+            built.append(chip);
+    return built;
+}
+
+TrayChip* TrayView::makeChip(const TrayItem& item)
+{
+    auto* chip = new TrayChip(item, [this, item] { if (tray_) tray_->remove(item); }, grid_);
+    chip->show();
+    return chip;
+}
+
 void TrayView::itemsChanged()
 {
     const QList<TrayItem> items = tray_ ? tray_->items() : QList<TrayItem>{};
-    QList<TrayChip*> next;
-    next.reserve(items.size());
-    for (const TrayItem& item : items) {
-        auto kept = std::find_if(chips_.begin(), chips_.end(), [&](TrayChip* chip) { return chip->item().id == item.id; });
-        if (kept != chips_.end()) {
-            (*kept)->setItem(item);
-            next.append(*kept);
-            chips_.erase(kept);
-        } else {
-            auto* chip = new TrayChip(item, [this, item] { if (tray_) tray_->remove(item); }, grid_);
-            chip->show();
-            next.append(chip);
+    QHash<QUuid, TrayChip*> built;
+    QSet<QUuid> known;
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        known.insert(items_[i].id);
+        if (chips_[i])
+            built.insert(items_[i].id, chips_[i]);
+    }
+    QList<TrayChip*> next(items.size(), nullptr);
+    QSet<QUuid> arriving;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (TrayChip* chip = built.take(items[i].id)) {
+            chip->setItem(items[i]);
+            next[i] = chip;
+        } else if (!known.contains(items[i].id)) {
+            arriving.insert(items[i].id);
         }
     }
-    qDeleteAll(chips_);
+    // Only a pane on screen animates; one being built shows its files as they are.
+    const bool animated = isVisible();
+    for (TrayChip* gone : std::as_const(built)) {
+        if (animated)
+            gone->leave(gridSpring());
+        else
+            delete gone;
+    }
+    items_ = items;
     chips_ = next;
     if (dragAll_) {
         dragAll_->setUrls(urlsOf(items));
@@ -117,34 +154,79 @@ void TrayView::itemsChanged()
     }
     if (clear_)
         clear_->setVisible(showsClear(items.size()));
-    layoutChips();
+    layoutChips(animated);
+    buildChipsInSight(arriving, animated);
     update();
 }
 
-void TrayView::layoutChips()
+int TrayView::columns() const
 {
-    const double width = zone_->viewport()->width();
-    const double inner = std::max(0.0, width - 2 * gridPadding);
-    const int columns = columnCount(inner);
-    const double cell = (inner - (columns - 1) * gridSpacing) / columns;
+    return columnCount(std::max(0.0, zone_->viewport()->width() - 2 * gridPadding));
+}
+
+QPointF TrayView::cellPosition(qsizetype index) const
+{
+    const double inner = std::max(0.0, zone_->viewport()->width() - 2 * gridPadding);
+    const int count = columns();
+    const double cell = (inner - (count - 1) * gridSpacing) / count;
+    const qsizetype row = index / count;
+    const qsizetype column = index % count;
     const QRectF thumb = TrayChip::thumbnailRect();
-    for (int i = 0; i < chips_.size(); ++i) {
-        const int row = i / columns;
-        const int column = i % columns;
-        const double x = gridPadding + column * (cell + gridSpacing) + (cell - TrayChip::side) / 2;
-        const double y = gridPadding + row * (TrayChip::side + gridSpacing);
-        chips_[i]->move(qRound(x - thumb.left()), qRound(y - thumb.top()));
+    const double x = gridPadding + column * (cell + gridSpacing) + (cell - TrayChip::side) / 2;
+    const double y = gridPadding + row * (TrayChip::side + gridSpacing);
+    return {std::round(x - thumb.left()), std::round(y - thumb.top())};
+}
+
+void TrayView::layoutChips(bool animated)
+{
+    for (qsizetype i = 0; i < chips_.size(); ++i) {
+        if (!chips_[i])
+            continue;
+        if (animated)
+            chips_[i]->transition().moveTo(cellPosition(i), gridSpring());
+        else
+            chips_[i]->transition().placeAt(cellPosition(i));
     }
-    const int rows = chips_.isEmpty() ? 0 : static_cast<int>((chips_.size() + columns - 1) / columns);
+    const qsizetype count = columns();
+    const qsizetype rows = (items_.size() + count - 1) / count;
     const double height = rows == 0 ? 0 : 2 * gridPadding + rows * TrayChip::side + (rows - 1) * gridSpacing;
-    grid_->resize(qRound(width), qCeil(std::max(height, double(zone_->viewport()->height()))));
+    grid_->resize(zone_->viewport()->width(), qCeil(std::max(height, double(zone_->viewport()->height()))));
+}
+
+void TrayView::buildChipsInSight(const QSet<QUuid>& arriving, bool animated)
+{
+    if (items_.isEmpty())
+        return;
+    const double seen = zone_->viewport()->height();
+    const double top = zone_->verticalScrollBar()->value() - buildMargin * seen;
+    const double bottom = zone_->verticalScrollBar()->value() + (1 + buildMargin) * seen;
+    const double rowStep = TrayChip::side + gridSpacing;
+    const qsizetype count = columns();
+    const qsizetype firstRow = std::max<qsizetype>(0, static_cast<qsizetype>(std::floor((top - gridPadding) / rowStep)));
+    const qsizetype lastRow = static_cast<qsizetype>(std::floor((bottom - gridPadding) / rowStep));
+    const qsizetype end = std::min(items_.size(), (lastRow + 1) * count);
+    for (qsizetype i = firstRow * count; i < end; ++i) {
+        if (chips_[i])
+            continue;
+        chips_[i] = makeChip(items_[i]);
+        chips_[i]->transition().placeAt(cellPosition(i));
+        if (animated && arriving.contains(items_[i].id))
+            chips_[i]->transition().insert(TrayChip::comingAndGoing(), gridSpring());
+    }
+}
+
+void TrayView::scrollTo(qsizetype index)
+{
+    zone_->ensureVisible(qRound(cellPosition(index).x()), qRound(cellPosition(index).y()), 0, qCeil(TrayChip::side));
 }
 
 bool TrayView::eventFilter(QObject* watched, QEvent* event)
 {
     // The grid follows the zone's own size, which its layout sets after this view's.
-    if (watched == zone_->viewport() && event->type() == QEvent::Resize)
-        layoutChips();
+    if (watched == zone_->viewport() && event->type() == QEvent::Resize) {
+        layoutChips(false);
+        buildChipsInSight({}, false);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -169,7 +251,7 @@ void TrayView::paintEvent(QPaintEvent*)
     painter.strokePath(shape, dashed);
     painter.restore();
 
-    if (!chips_.isEmpty())
+    if (!items_.isEmpty())
         return;
     const QFont font = notchFont(11, QFont::Normal);
     const QString text = QStringLiteral("Drop files here");

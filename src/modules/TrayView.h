@@ -4,6 +4,7 @@
 #include "services/TrayItem.h"
 
 #include <QList>
+#include <QSet>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,7 +21,8 @@ class TrayModel;
 
 // The file shelf pane: a drop zone for files, one chip per parked file in a grid of as many columns
 // of at least 44 points as fit, and the header actions "Drag all" and "Empty the shelf". The whole
-// pane, header included, takes drops of files.
+// pane, header included, takes drops of files. Chips are built only for the rows in sight (and a
+// margin), so a shelf of hundreds of files opens as fast as a short one; scrolling builds the rest.
 class TrayView : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     static constexpr double minimumZoneHeight = 62;
     static constexpr double zoneRadius = 12;
     static constexpr double targetedScale = 1.03;
+    // How far beyond the visible rows chips are built ahead, as a share of the zone's height.
+    static constexpr double buildMargin = 1.0;
 
     TrayView(TrayModel& tray, bool showsHeader, QWidget* parent = nullptr);
 
@@ -48,7 +52,15 @@ public:
     bool isTargeted() const { return isTargeted_; }
     double zoneScale() const;
     QRectF zoneRect() const;
-    QList<TrayChip*> chips() const { return chips_; }
+    // The chips built so far for the files on the shelf, in shelf order (leaving ones not included).
+    QList<TrayChip*> chips() const;
+    // The chip of the file at `index` in shelf order, if built yet.
+    TrayChip* chipAt(qsizetype index) const { return chips_.value(index); }
+    qsizetype fileCount() const { return items_.size(); }
+    // Where the chip of the file at `index` sits in the grid.
+    QPointF cellPosition(qsizetype index) const;
+    // Scrolls the grid so that the file at `index` is in sight.
+    void scrollTo(qsizetype index);
     ModuleHeader* header() const { return header_; }
     TrayDragAllPill* dragAllPill() const { return dragAll_; }
     TrayClearButton* clearButton() const { return clear_; }
@@ -63,7 +75,13 @@ protected:
 
 private:
     void itemsChanged();
-    void layoutChips();
+    // Puts every built chip in its cell, gliding there with `animated`, and builds the ones in sight.
+    void layoutChips(bool animated);
+    // Builds the chips of the rows in sight (and the margin) that have none yet; the files in
+    // `arriving` come in with their transition.
+    void buildChipsInSight(const QSet<QUuid>& arriving, bool animated);
+    TrayChip* makeChip(const TrayItem& item);
+    int columns() const;
     void setTargeted(bool targeted);
 
     QPointer<TrayModel> tray_;
@@ -72,7 +90,8 @@ private:
     TrayClearButton* clear_ = nullptr;
     QScrollArea* zone_;
     QWidget* grid_;
-    QList<TrayChip*> chips_;
+    QList<TrayItem> items_;
+    QList<TrayChip*> chips_; // one slot per file of items_, empty until built
     bool isTargeted_ = false;
     AnimatedValue targeted_;
 };

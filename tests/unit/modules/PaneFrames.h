@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/AnimationTicker.h"
 #include "support/VirtualScheduler.h"
 
 namespace quorvel::test {
@@ -18,5 +19,12 @@ inline void runFrames(VirtualScheduler& clock, double seconds)
 {
     runFrames(clock, seconds, [] {});
 }
+
+// Animations run on the frame clock for the life of this guard, instead of jumping to their ends
+// as the panes' tests otherwise have them.
+struct LiveAnimations {
+    LiveAnimations() { AnimationTicker::shared().setInstantAnimations(false); }
+    ~LiveAnimations() { AnimationTicker::shared().setInstantAnimations(true); }
+};
 
 } // namespace quorvel::test

@@ -1,4 +1,5 @@
 #include "ModulesPlatform.h"
+#include "PaneFrames.h"
 
 #include "design/AnimationTicker.h"
 #include "design/SymbolName.h"
@@ -11,6 +12,8 @@
 #include "support/TestRegistry.h"
 #include "support/VirtualScheduler.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 using namespace quorvel;
@@ -203,6 +206,98 @@ private Q_SLOTS:
         // The middle of the 16-point mark, 8 points in from the padding.
         const QColor mark = shot.pixelColor(QPointF((ClipboardRow::horizontalPadding + 8) * dpr, shot.height() / 2.0).toPoint());
         QVERIFY2(mark.red() > 200 && mark.green() < 60, qPrintable(mark.name()));
+    }
+
+    // A new copy's row fades in at the top while the rows below glide down a place; a forgotten
+    // entry's row fades out where it stood and is deleted once gone.
+    void rowsFadeInAndOutWhileTheOthersGlide()
+    {
+        test::VirtualScheduler clock;
+        test::LiveAnimations live;
+        ClipboardManager clipboard;
+        ClipboardHistory history = historyOf(3);
+        clipboard.setHistory(history);
+        ClipboardList list(clipboard, false, true);
+        list.resize(488, 146);
+        list.show();
+        ClipboardRow* top = list.rows()[0];
+        QCOMPARE(top->pos(), list.rowPosition(0).toPoint());
+
+        history.insert(textItem(QStringLiteral("newest")));
+        clipboard.setHistory(history);
+        ClipboardRow* added = list.rows()[0];
+        QCOMPARE(added->item().preview(), QStringLiteral("newest"));
+        test::runFrames(clock, 0.1);
+        QVERIFY(added->transition().opacity() > 0.1 && added->transition().opacity() < 0.95);
+        QCOMPARE(added->pos(), list.rowPosition(0).toPoint());
+        QVERIFY(top->pos().y() > list.rowPosition(0).y() && top->pos().y() < list.rowPosition(1).y());
+        test::runFrames(clock, 1.0);
+        QCOMPARE(added->transition().opacity(), 1.0);
+        QCOMPARE(top->pos(), list.rowPosition(1).toPoint());
+
+        QPointer<ClipboardRow> forgotten = list.rows()[1];
+        ClipboardHistory fewer;
+        for (qsizetype i = clipboard.history().items.size() - 1; i >= 0; --i)
+            if (i != 1)
+                fewer.insert(clipboard.history().items[i]);
+        clipboard.setHistory(fewer);
+        QCOMPARE(list.rows().size(), 3);
+        QVERIFY(forgotten && forgotten->transition().isLeaving());
+        QVERIFY(forgotten->testAttribute(Qt::WA_TransparentForMouseEvents));
+        test::runFrames(clock, 0.1);
+        QVERIFY(forgotten->transition().opacity() > 0.05 && forgotten->transition().opacity() < 0.95);
+        test::runFrames(clock, 1.0);
+        clock.runUntilIdle();
+        QVERIFY(!forgotten);
+        QCOMPARE(list.rows()[1]->pos(), list.rowPosition(1).toPoint());
+    }
+
+    void forgettingEverythingKeepsTheRowsUpUntilTheyHaveFaded()
+    {
+        test::VirtualScheduler clock;
+        test::LiveAnimations live;
+        ClipboardManager clipboard;
+        clipboard.setHistory(historyOf(2));
+        ClipboardList list(clipboard, false, true);
+        list.resize(488, 146);
+        list.show();
+        QPointer<ClipboardRow> row = list.rows()[0];
+        QTest::mouseClick(list.clearButton(), Qt::LeftButton);
+        QVERIFY(list.showsEmptyState());
+        QVERIFY(row && row->isVisible()); // still fading
+        test::runFrames(clock, 1.0);
+        clock.runUntilIdle();
+        QVERIFY(!row);
+        QVERIFY(list.findChildren<ClipboardRow*>().isEmpty());
+    }
+
+    // The title is cut to its width once, not on every paint: again only when the text (the
+    // "Copied" state) or the width changes.
+    void theTitleIsCutAgainOnlyWhenItsTextOrWidthChanges()
+    {
+        test::VirtualScheduler clock;
+        ClipboardRow row(textItem(QStringLiteral("a long line of copied text ").repeated(8)), false);
+        row.resize(300, row.sizeHint().height());
+        const auto paint = [&] {
+            QImage image(row.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            row.render(&image);
+        };
+        paint();
+        QCOMPARE(row.titleElisions(), 1);
+        paint();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(&row, &enter);
+        paint();
+        QCOMPARE(row.titleElisions(), 1);
+        row.resize(200, row.height());
+        paint();
+        QCOMPARE(row.titleElisions(), 2);
+        row.setCopied(true);
+        paint();
+        QCOMPARE(row.titleElisions(), 3);
+        paint();
+        QCOMPARE(row.titleElisions(), 3);
     }
 };
 

@@ -53,12 +53,6 @@ TimerControl* extendControl(const TimerView& view)
     return nullptr;
 }
 
-// Runs `body` with animations on the frame clock instead of jumping to their ends.
-struct LiveAnimations {
-    LiveAnimations() { AnimationTicker::shared().setInstantAnimations(false); }
-    ~LiveAnimations() { AnimationTicker::shared().setInstantAnimations(true); }
-};
-
 // The height of the ink's centre in `image` (white on black), or -1 without ink.
 double inkCentre(const QImage& image)
 {
@@ -279,7 +273,7 @@ private Q_SLOTS:
     void everyFaceChangeCrossfades()
     {
         test::VirtualScheduler clock;
-        LiveAnimations live;
+        test::LiveAnimations live;
         LiveActivityCenter center;
         TimerModel timer(&center);
         TimerView view(timer, false, true, AppSettings::shared());
@@ -316,7 +310,7 @@ private Q_SLOTS:
     void aFaceChangeInterruptedMidWayLeavesFromWhereItGot()
     {
         test::VirtualScheduler clock;
-        LiveAnimations live;
+        test::LiveAnimations live;
         LiveActivityCenter center;
         TimerModel timer(&center);
         TimerView view(timer, true, false, AppSettings::shared());
@@ -337,7 +331,7 @@ private Q_SLOTS:
     void aPaneNotOnScreenChangesFaceAtOnce()
     {
         test::VirtualScheduler clock;
-        LiveAnimations live;
+        test::LiveAnimations live;
         LiveActivityCenter center;
         TimerModel timer(&center);
         TimerView view(timer, true, false, AppSettings::shared());
@@ -353,7 +347,7 @@ private Q_SLOTS:
     void theBellBouncesThreeTimesThenRests()
     {
         test::VirtualScheduler clock;
-        LiveAnimations live;
+        test::LiveAnimations live;
         LiveActivityCenter center;
         TimerModel timer(&center);
         TimerView view(timer, false, true, AppSettings::shared());
@@ -392,7 +386,7 @@ private Q_SLOTS:
     void theClockRollsDownOncePerSecond()
     {
         test::VirtualScheduler clock;
-        LiveAnimations live;
+        test::LiveAnimations live;
         LiveActivityCenter center;
         TimerModel timer(&center);
         TimerView view(timer, false, true, AppSettings::shared());
@@ -431,7 +425,7 @@ private Q_SLOTS:
         QFETCH(NumericText::Direction, direction);
         QFETCH(bool, downward);
         test::VirtualScheduler clock;
-        LiveAnimations live;
+        test::LiveAnimations live;
         const QFont font = notchFont(27, QFont::DemiBold);
         const auto draw = [&](const NumericText& text) {
             QImage image(60, 60, QImage::Format_ARGB32_Premultiplied);

@@ -1,4 +1,5 @@
 #include "ModulesPlatform.h"
+#include "PaneFrames.h"
 
 #include "design/AnimationTicker.h"
 #include "design/PressableButton.h"
@@ -17,6 +18,7 @@
 #include <QDrag>
 #include <QFile>
 #include <QMimeData>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +36,13 @@ struct RecordedDrag {
     QSize imageSize;
     bool draggingWhileRunning = false;
 };
+
+// Chips are built for what the pane shows, so a pane has to be laid out on screen to have any.
+void onScreen(QWidget& pane, QSize size = {300, 200})
+{
+    pane.resize(size);
+    pane.show();
+}
 
 } // namespace
 
@@ -103,6 +112,7 @@ private Q_SLOTS:
         tray.clear();
         tray.add(files(count));
         TrayView view(tray, true);
+        onScreen(view);
         QCOMPARE(view.chips().size(), count);
         QCOMPARE(!view.dragAllPill()->isHidden(), dragAll);
         QCOMPARE(!view.clearButton()->isHidden(), clear);
@@ -117,6 +127,7 @@ private Q_SLOTS:
         TrayModel tray;
         tray.clear();
         TrayView view(tray, true);
+        onScreen(view);
         QMimeData drop;
         drop.setUrls(files(3));
         const int before = taps();
@@ -134,6 +145,7 @@ private Q_SLOTS:
         TrayModel tray;
         tray.clear();
         TrayView view(tray, true);
+        onScreen(view);
         QMimeData text;
         text.setText(dir_->filePath("a.txt"));
         const int before = taps();
@@ -154,6 +166,7 @@ private Q_SLOTS:
         TrayModel tray;
         tray.clear();
         TrayView view(tray, true);
+        onScreen(view);
         view.resize(300, 150);
         QMimeData drag;
         drag.setUrls(files(1));
@@ -176,6 +189,7 @@ private Q_SLOTS:
         const QList<QUrl> urls = files(3);
         tray.add(urls);
         TrayView view(tray, true);
+        onScreen(view);
         TrayChip* middle = view.chips()[1];
         QCOMPARE(middle->toolTip(), QStringLiteral("file1.txt"));
         QVERIFY(middle->removeButton()->isHidden());
@@ -203,6 +217,7 @@ private Q_SLOTS:
         const QList<QUrl> urls = files(4);
         tray.add(urls);
         TrayView view(tray, true);
+        onScreen(view);
         view.resize(400, 150);
         view.show();
         QTest::mousePress(view.dragAllPill()->handle(), Qt::LeftButton);
@@ -236,6 +251,7 @@ private Q_SLOTS:
         const QList<QUrl> urls = files(2);
         tray.add(urls);
         TrayView view(tray, true);
+        onScreen(view);
         view.resize(300, 150);
         view.show();
         TrayChip* chip = view.chips()[1];
@@ -257,6 +273,7 @@ private Q_SLOTS:
         const QUrl url = file("picture.png");
         tray.add({url});
         TrayView view(tray, false);
+        onScreen(view);
         TrayChip* chip = view.chips()[0];
         const QPoint middle = TrayChip::thumbnailRect().center().toPoint();
         auto middleColour = [&] {
@@ -284,6 +301,7 @@ private Q_SLOTS:
         tray.clear();
         tray.add(files(2));
         TrayView view(tray, true);
+        onScreen(view);
         QTest::mouseClick(view.clearButton(), Qt::LeftButton);
         QVERIFY(tray.items().isEmpty());
         QVERIFY(view.chips().isEmpty());
@@ -307,6 +325,102 @@ private Q_SLOTS:
         QFETCH(double, width);
         QFETCH(int, columns);
         QCOMPARE(TrayView::columnCount(width), columns);
+    }
+
+    // A new file's chip fades in from 0.6 of its size; a removed one fades and shrinks away where it
+    // stood, taking no clicks, and is deleted once gone, while the chips after it glide one cell back.
+    void chipsComeAndGoWhileTheOthersGlide()
+    {
+        test::VirtualScheduler clock;
+        test::LiveAnimations live;
+        TrayModel tray;
+        tray.clear();
+        tray.add(files(3));
+        TrayView view(tray, true);
+        onScreen(view);
+        const QPointF secondCell = view.cellPosition(1);
+        const QPointF thirdCell = view.cellPosition(2);
+        TrayChip* third = view.chipAt(2);
+        QCOMPARE(third->pos(), thirdCell.toPoint());
+
+        tray.add({file(QStringLiteral("new.txt"))});
+        TrayChip* added = view.chipAt(3);
+        QVERIFY(added);
+        test::runFrames(clock, 0.1);
+        QVERIFY(added->transition().opacity() > 0.1 && added->transition().opacity() < 0.95);
+        QVERIFY(added->transition().scale() > TrayChip::enteringScale && added->transition().scale() < 1);
+        test::runFrames(clock, 1.0);
+        QCOMPARE(added->transition().opacity(), 1.0);
+        QCOMPARE(added->transition().scale(), 1.0);
+
+        QPointer<TrayChip> second = view.chipAt(1);
+        tray.remove(tray.items()[1]);
+        QCOMPARE(view.chips().size(), 3);
+        QVERIFY(!view.chips().contains(second.data()));
+        QVERIFY(second && second->transition().isLeaving());
+        QVERIFY(second->testAttribute(Qt::WA_TransparentForMouseEvents));
+        test::runFrames(clock, 0.1);
+        QVERIFY(second->transition().opacity() > 0.05 && second->transition().opacity() < 0.95);
+        QVERIFY(second->transition().scale() > TrayChip::enteringScale && second->transition().scale() < 1);
+        QCOMPARE(second->pos(), secondCell.toPoint()); // leaves where it stood
+        QCOMPARE(view.chipAt(1), third);
+        QVERIFY(third->pos().x() < thirdCell.x() && third->pos().x() > secondCell.x());
+        test::runFrames(clock, 1.0);
+        clock.runUntilIdle();
+        QVERIFY(!second);
+        QCOMPARE(third->pos(), secondCell.toPoint());
+    }
+
+    void emptyingTheShelfLetsEveryChipFadeOut()
+    {
+        test::VirtualScheduler clock;
+        test::LiveAnimations live;
+        TrayModel tray;
+        tray.clear();
+        tray.add(files(2));
+        TrayView view(tray, true);
+        onScreen(view);
+        QPointer<TrayChip> first = view.chipAt(0);
+        QTest::mouseClick(view.clearButton(), Qt::LeftButton);
+        QVERIFY(tray.items().isEmpty());
+        QVERIFY(view.chips().isEmpty());
+        QVERIFY(first && first->transition().isLeaving());
+        test::runFrames(clock, 1.0);
+        clock.runUntilIdle();
+        QVERIFY(!first);
+        QVERIFY(view.findChildren<TrayChip*>().isEmpty());
+    }
+
+    // A large shelf builds only the rows in sight and a margin; scrolling builds the rest, and every
+    // file is still there, in order, for its chip and for "Drag all".
+    void aLargeShelfBuildsOnlyTheChipsInSight()
+    {
+        test::VirtualScheduler clock;
+        TrayModel tray;
+        tray.clear();
+        const QList<QUrl> urls = files(500);
+        tray.add(urls);
+        TrayView view(tray, true);
+        onScreen(view, {488, 146});
+        QCOMPARE(view.fileCount(), 500);
+        const qsizetype built = view.chips().size();
+        QVERIFY2(built > 0 && built < 100, qPrintable(QString::number(built)));
+        for (qsizetype i = 0; i < built; ++i)
+            QVERIFY(view.chipAt(i)); // from the top, without gaps
+        QVERIFY(!view.chipAt(built));
+        QCOMPARE(view.dragAllPill()->toolTip(), QStringLiteral("Drag all 500 files out together"));
+
+        view.scrollTo(250);
+        QVERIFY(view.chipAt(250));
+        QVERIFY(view.chips().size() < 250);
+        for (qsizetype i = 0; i < 500; i += 20)
+            view.scrollTo(i);
+        view.scrollTo(499);
+        QCOMPARE(view.chips().size(), 500);
+        for (qsizetype i = 0; i < 500; ++i) {
+            QCOMPARE(view.chipAt(i)->item().url, urls[i]);
+            QCOMPARE(view.chipAt(i)->pos(), view.cellPosition(i).toPoint());
+        }
     }
 };
 
