@@ -15,6 +15,7 @@ prefs="$XDG_CONFIG_HOME/Quorvel/Quorvel.ini"
 
 preference() { [ -f "$prefs" ] && sed -n "s/^$1=//p" "$prefs" | tail -n1; }
 preference_is() { [ "$(preference "$1")" = "$2" ]; }
+has_preference() { [ -n "$(preference "$1")" ]; }
 
 window_named() {
     local id
@@ -72,8 +73,9 @@ e2e_wait_for 5 window_named "Welcome to Quorvel" >/dev/null || e2e_fail "the wel
 preference_is hasSeenWelcome true && e2e_fail "the welcome counted as seen before Get Started"
 xdotool key Return
 e2e_wait_for 5 preference_is hasSeenWelcome true || e2e_fail "Get Started did not record hasSeenWelcome=true"
+# The two keys reach the file in separate writes.
+e2e_wait_for 5 has_preference lastSeenVersion || e2e_fail "Get Started did not record lastSeenVersion"
 version=$(preference lastSeenVersion)
-[ -n "$version" ] || e2e_fail "Get Started did not record lastSeenVersion"
 e2e_wait_for 5 window_gone "Welcome to Quorvel" || e2e_fail "the welcome window stayed open after Get Started"
 stop
 
