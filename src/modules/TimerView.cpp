@@ -134,7 +134,8 @@ void TimerView::buildFace(bool animated)
         break;
     }
     if (old) {
-        layout_->replaceWidget(old, faceWidget_);
+        // The layout hands back the old face's item, which is ours to delete.
+        delete layout_->replaceWidget(old, faceWidget_);
         // Laid out now, so the new face fades in where it will stay.
         layout_->activate();
     } else {
