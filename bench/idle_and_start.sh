@@ -1,7 +1,9 @@
 #!/bin/bash
-# What the real program costs on a private Xvfb: exec -> panel window mapped (median of runs), idle
-# wakeups and CPU per minute, and CPU per hover open+close cycle driven with xdotool. Figures are
-# summed over all the program's threads from /proc/<pid>/task/*/schedstat (CPU ns, times run).
+# What the real program costs on a private Xvfb: exec -> panel window mapped and exec -> its first
+# frame painted (medians of runs; the frame is the program's own debug note, written once the panel's
+# first expose is painted), idle wakeups and CPU per minute, and CPU per hover open+close cycle
+# driven with xdotool. Figures are summed over all the program's threads from
+# /proc/<pid>/task/*/schedstat (CPU ns, times run).
 #     bench/idle_and_start.sh build/quorvel            # bare X server: the window takes its shape
 #     COMPOSITOR=1 bench/idle_and_start.sh build/quorvel
 # IDLE_SECONDS (60), HOVER_CYCLES (10), START_RUNS (5) change the lengths; SHOTS=DIR keeps
@@ -59,24 +61,29 @@ task_totals_over() {
 }
 
 
-# One start: the time from just before exec to the MapNotify of the program's first window.
+# One start: the times from just before exec to the MapNotify of the program's first window and to
+# the program's note that the panel's first frame is painted ("-" when it writes none).
 measure_start() {
-    local events="$E2E_ROOT/map.log" startFile="$E2E_ROOT/start"
+    local events="$E2E_ROOT/map.log" startFile="$E2E_ROOT/start" log="$E2E_ROOT/quorvel.log"
     : >"$events"
+    : >"$log"
     stdbuf -oL xev -root -event substructure 2>/dev/null \
         | perl -MTime::HiRes=time -ne 'BEGIN { $| = 1 } printf "%.6f %s", time, $_ if /MapNotify/ .. /override/' \
         >"$events" &
     local watcher=$!
     sleep 0.5 # the watcher selects its events before the program starts
-    perl -MTime::HiRes=time -e 'open(my $f, ">", shift) or die; printf $f "%.6f\n", time; close $f; exec @ARGV' \
-        "$startFile" "$quorvel" >"$E2E_ROOT/quorvel.log" 2>&1 &
+    QT_LOGGING_RULES="quorvel.app.debug=true" \
+        perl -MTime::HiRes=time -e 'open(my $f, ">", shift) or die; printf $f "%.6f\n", time; close $f; exec @ARGV' \
+        "$startFile" "$quorvel" > >(perl -MTime::HiRes=time -ne 'BEGIN { $| = 1 } printf "%.6f %s", time, $_' >"$log") 2>&1 &
     echo $! >"$E2E_ROOT/pid"
     e2e_wait_for 20 grep -q MapNotify "$events" || e2e_fail "no window was mapped"
-    local mapped started
+    e2e_wait_for 2 grep -q "first frame drawn" "$log"
+    local mapped started drawn
     mapped=$(awk '/MapNotify/ { print $1; exit }' "$events")
+    drawn=$(awk '/first frame drawn/ { print $1; exit }' "$log")
     started=$(cat "$startFile")
     kill "$watcher" 2>/dev/null
-    awk -v a="$started" -v b="$mapped" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }'
+    awk -v a="$started" -v b="$mapped" -v c="$drawn" 'BEGIN { printf "%.1f %s\n", (b - a) * 1000, c == "" ? "-" : sprintf("%.1f", (c - a) * 1000) }'
 }
 
 stop_quorvel() {
@@ -86,12 +93,16 @@ stop_quorvel() {
 }
 
 starts=()
+frames=()
 for ((run = 0; run < startRuns; ++run)); do
-    starts+=("$(measure_start)")
+    read -r mapped drawn < <(measure_start)
+    starts+=("$mapped")
+    frames+=("$drawn")
     [ "$run" -lt $((startRuns - 1)) ] && stop_quorvel
 done
-median=$(printf '%s\n' "${starts[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-echo "exec -> mapped: median ${median} ms of ${startRuns} (${starts[*]})"
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+echo "exec -> mapped: median $(median "${starts[@]}") ms of ${startRuns} (${starts[*]})"
+echo "exec -> first frame drawn: median $(median "${frames[@]}") ms of ${startRuns} (${frames[*]})"
 QUORVEL_PID=$(cat "$E2E_ROOT/pid")
 e2e_track "$QUORVEL_PID"
 

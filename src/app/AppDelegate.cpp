@@ -4,6 +4,7 @@
 #include "app/TerminationSignal.h"
 #include "app/TrayIcon.h"
 #include "design/FrostedWindowBackground.h"
+#include "design/Typography.h"
 #include "foundation/ApplicationVersion.h"
 #include "foundation/LogCategories.h"
 #include "foundation/MainQueue.h"
@@ -12,6 +13,7 @@
 #include "notch/NotchWindowController.h"
 #include "notch/surface/PanelContent.h"
 #include "notch/PassthroughHostingView.h"
+#include "onboarding/ApplicationIcon.h"
 #include "onboarding/WhatsNew.h"
 #include "onboarding/WelcomeView.h"
 #include "onboarding/WhatsNewView.h"
@@ -24,6 +26,7 @@
 #include "settings/SettingsMenuView.h"
 #include "settings/SettingsView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -57,7 +60,10 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Expose && watched == firstFrameWindow_ && firstFrameWindow_->isExposed()) {
         firstFrameWindow_->removeEventFilter(this);
         firstFrameWindow_ = nullptr;
-        mainQueue::async(this, [this] { completeLaunch(); });
+        mainQueue::async(this, [this] {
+            qCDebug(lcApp) << "first frame drawn";
+            completeLaunch();
+        });
     }
     return QObject::eventFilter(watched, event);
 }
@@ -159,10 +165,22 @@ void AppDelegate::completeLaunch()
         firstFrameWindow_->removeEventFilter(this);
         firstFrameWindow_ = nullptr;
     }
+    completeLook();
     viewModel_->startServices();
     showMenuBarItem();
     UpdateChecker::shared().checkIfDue();
     qCDebug(lcApp) << "services started";
+}
+
+// The collapsed notch draws no text and shows no icon, so the font database's scan and the icon's
+// drawing wait for its first frame; any window with text that comes sooner takes them first.
+void AppDelegate::completeLook()
+{
+    if (lookComplete_)
+        return;
+    lookComplete_ = true;
+    installApplicationFont();
+    QApplication::setWindowIcon(ApplicationIcon::icon());
 }
 
 void AppDelegate::observeScreens()
@@ -183,7 +201,8 @@ void AppDelegate::presentOnLaunch()
         mainQueue::after(kLaunchWindowDelay, this, [this] { showWelcome(); });
     } else if (WhatsNew::shouldPresent(settings.lastSeenVersion(), settings.hasSeenWelcome())) {
         mainQueue::after(kLaunchWindowDelay, this, [this] { showWhatsNew(); });
-    } else {
+    } else if (settings.lastSeenVersion() != applicationVersion()) {
+        // Only a change is written: the settings file is not rewritten at every start.
         settings.setLastSeenVersion(applicationVersion());
     }
 }
@@ -230,6 +249,7 @@ void AppDelegate::open(AuxiliaryWindow* window)
 
 void AppDelegate::showSettings()
 {
+    completeLook();
     if (!settingsWindow_) {
         QPointer<AppDelegate> self(this);
         auto* view = new SettingsView(
@@ -249,6 +269,7 @@ void AppDelegate::showSettings()
 
 void AppDelegate::showWelcome()
 {
+    completeLook();
     if (!welcomeWindow_) {
         QPointer<AppDelegate> self(this);
         auto* view = new WelcomeView(WelcomeView::Services::shared(), [self] {
@@ -262,6 +283,7 @@ void AppDelegate::showWelcome()
 
 void AppDelegate::showWhatsNew()
 {
+    completeLook();
     const std::optional<WhatsNew::Entry> entry = WhatsNew::current();
     if (!entry)
         return;

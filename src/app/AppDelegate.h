@@ -62,6 +62,7 @@ private:
     void observeScreens();
     void completeLaunchAfterFirstFrame();
     void completeLaunch();
+    void completeLook();
     void presentOnLaunch();
     void open(AuxiliaryWindow* window);
     void windowWillClose(AuxiliaryWindow* window);
@@ -83,6 +84,7 @@ private:
     bool tornDown_ = false;
     bool ending_ = false;
     bool launchComplete_ = false;
+    bool lookComplete_ = false;
 };
 
 } // namespace quorvel

@@ -5,7 +5,6 @@
 #include "foundation/ApplicationVersion.h"
 #include "foundation/EventLoopScheduler.h"
 #include "foundation/MainQueue.h"
-#include "onboarding/ApplicationIcon.h"
 #include "platform/BackendScope.h"
 #include "platform/linux/DisplaySession.h"
 
@@ -28,8 +27,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(applicationVersion());
     QApplication::setQuitOnLastWindowClosed(false);
-    installApplicationFont();
-    QApplication::setWindowIcon(ApplicationIcon::icon());
+    // The font database and the icon wait for the first frame (the delegate confirms and sets them).
+    chooseApplicationFont();
 
     // Declared after the application object and in this order, so that they go in reverse before it:
     // the delegate and its models, then the backends, then the scheduler's pools.

@@ -21,18 +21,29 @@ void addInterFromDebianFolder()
         QFontDatabase::addApplicationFont(folder.filePath(file));
 }
 
+void setApplicationFamilies(const QStringList& families)
+{
+    QFont font = QApplication::font();
+    if (font.families() == families)
+        return;
+    font.setFamilies(families);
+    QApplication::setFont(font);
+}
+
 } // namespace
+
+void chooseApplicationFont()
+{
+    setApplicationFamilies({interFamily});
+}
 
 bool installApplicationFont()
 {
     if (!QFontDatabase::hasFamily(interFamily))
         addInterFromDebianFolder();
-    if (!QFontDatabase::hasFamily(interFamily))
-        return false;
-    QFont font = QApplication::font();
-    font.setFamilies({interFamily});
-    QApplication::setFont(font);
-    return true;
+    const bool known = QFontDatabase::hasFamily(interFamily);
+    setApplicationFamilies(known ? QStringList{interFamily} : QFontDatabase::systemFont(QFontDatabase::GeneralFont).families());
+    return known;
 }
 
 } // namespace quorvel

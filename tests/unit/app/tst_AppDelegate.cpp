@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/AuxiliaryWindow.h"
+#include "design/NotchFont.h"
+#include "design/Typography.h"
 #include "foundation/ApplicationVersion.h"
 #include "notch/NotchPanel.h"
 #include "notch/NotchViewModel.h"
@@ -32,6 +34,10 @@
 #include "support/TestRegistry.h"
 #include "support/VirtualScheduler.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QIcon>
 #include <QTest>
 
 #include <csignal>
@@ -239,6 +245,63 @@ private Q_SLOTS:
         clock.advance(0.01);
         QVERIFY(app.isLaunchComplete());
         QVERIFY(app.viewModel()->servicesStarted());
+        app.applicationWillTerminate();
+    }
+
+    // As `main` starts: the family named, the font database not yet asked, no icon.
+    static void startWithoutTheLook()
+    {
+        QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+        QApplication::setWindowIcon(QIcon());
+        chooseApplicationFont();
+    }
+
+    // The font and the icon wait for the panel's first frame; a font made before it, as the panel's
+    // parts make theirs, still draws in Inter, and the icon has every size the desktop may ask for.
+    void theLookIsCompleteOnceTheFirstFrameIsDrawn()
+    {
+        test::VirtualScheduler clock;
+        AppSettings::shared().setHasSeenWelcome(true);
+        AppSettings::shared().setLastSeenVersion(applicationVersion());
+        startWithoutTheLook();
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        const QFont madeBeforeTheFrame = notchFont(13, QFont::Medium);
+        QTRY_VERIFY(firstFrameDelivered(clock, app));
+        QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Inter"));
+        QCOMPARE(QFontInfo(madeBeforeTheFrame).family(), QStringLiteral("Inter"));
+        QCOMPARE(QApplication::windowIcon().availableSizes(),
+                 QList<QSize>({{16, 16}, {22, 22}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+        app.applicationWillTerminate();
+    }
+
+    // A window with text asked for before the first frame (a panel never exposed) takes the look first.
+    void aWindowBeforeTheFirstFrameHasTheLook_data()
+    {
+        QTest::addColumn<bool>("seenWelcome");
+        QTest::newRow("settings") << true;
+        QTest::newRow("welcome") << false;
+    }
+
+    void aWindowBeforeTheFirstFrameHasTheLook()
+    {
+        QFETCH(bool, seenWelcome);
+        test::VirtualScheduler clock;
+        AppSettings::shared().setHasSeenWelcome(seenWelcome);
+        startWithoutTheLook();
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        if (seenWelcome)
+            app.showSettings();
+        else
+            app.showWelcome();
+        QVERIFY(!app.isLaunchComplete());
+        AuxiliaryWindow* window = seenWelcome ? app.settingsWindow() : app.welcomeWindow();
+        QVERIFY(window);
+        QCOMPARE(QFontInfo(window->font()).family(), QStringLiteral("Inter"));
+        QVERIFY(!window->windowIcon().isNull());
+        window->close();
+        clock.runUntilIdle();
         app.applicationWillTerminate();
     }
 
