@@ -5,6 +5,7 @@
 // With "media" after the cycle count a track with a 600 x 600 cover plays, so every cycle runs between
 // the media peek and the open panel and the artwork morphs both ways:
 //     QT_QPA_PLATFORM=offscreen build/bench/bench_notch_frames 10 media
+// With "frames" among the arguments, every frame's cost of each cycle is printed too, open then close.
 // Each frame advances a virtual clock by one refresh and paints what that frame marked dirty; CPU is
 // the whole process's (pool threads included), so painting handed to other threads is counted too.
 #include "design/AnimationTicker.h"
@@ -16,6 +17,7 @@
 #include "notch/surface/PanelContent.h"
 #include "preferences/AppSettings.h"
 #include "design/AccessibilityPreferences.h"
+#include "design/SymbolPainter.h"
 #include "support/SimulatedPlatform.h"
 #include "support/SimulatedScreens.h"
 #include "support/VirtualScheduler.h"
@@ -107,6 +109,17 @@ double median(std::vector<double> costs)
     return costs.empty() ? 0 : costs[costs.size() / 2];
 }
 
+void printCycle(int cycle, const Frames& open, const Frames& close)
+{
+    std::printf("cycle %d open:", cycle);
+    for (double c : open.costs)
+        std::printf(" %.2f", c);
+    std::printf("\ncycle %d close:", cycle);
+    for (double c : close.costs)
+        std::printf(" %.2f", c);
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,13 +146,25 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
 
     const int cycles = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
-    const bool withMedia = argc > 2 && QByteArray(argv[2]) == "media";
+    bool withMedia = false;
+    bool printFrames = false;
+    for (int i = 2; i < argc; ++i) {
+        withMedia = withMedia || QByteArray(argv[i]) == "media";
+        printFrames = printFrames || QByteArray(argv[i]) == "frames";
+    }
     const PanelState rest = withMedia ? PanelState::mediaPeek() : PanelState::collapsed();
     if (withMedia) {
         model.media().apply(QJsonObject{{"title", "Song"}, {"artist", "Artist"}, {"playing", true}, {"duration", 200},
                                         {"artworkData", coverBase64()}});
         clock.drainBackground();
         runAnimation(clock, model, view, window, rest, true);
+    }
+    if (qEnvironmentVariableIsSet("WARM_SYMBOL")) {
+        QImage img(20, 20, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&img);
+        double t = processCpuMs();
+        drawSymbol(p, QRectF(0, 0, 20, 20), QStringLiteral("cup.and.saucer"), Qt::white);
+        std::printf("symbol warm %.2f ms\n", processCpuMs() - t);
     }
     const int threadsBefore = threadCount();
     Frames all;
@@ -151,6 +176,8 @@ int main(int argc, char** argv)
         model.hoverChanged(false);
         const Frames close = runAnimation(clock, model, view, window, rest, withMedia, &morphing);
         cycleTotal += open.total() + close.total();
+        if (printFrames)
+            printCycle(cycle, open, close);
         all.costs.insert(all.costs.end(), open.costs.begin(), open.costs.end());
         all.costs.insert(all.costs.end(), close.costs.begin(), close.costs.end());
     }

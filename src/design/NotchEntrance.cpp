@@ -3,6 +3,9 @@
 #include "design/Motion.h"
 #include "design/Scaled.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace quorvel {
 
 namespace {
@@ -112,6 +115,14 @@ void NotchEntrance::apply(QPainter& painter, const QRectF& bounds) const
 {
     painter.setOpacity(painter.opacity() * opacity());
     painter.setTransform(transform(bounds), true);
+}
+
+QTransform NotchEntrance::pictureTransform(const QRectF& bounds, double devicePixelRatio) const
+{
+    // About the top centre: the sides move by half the width's change, the bottom by the height's.
+    const double shrink = std::abs(1 - scale());
+    const double edgeShift = shrink * std::max(bounds.width() / 2, bounds.height()) * devicePixelRatio;
+    return edgeShift < 0.5 ? QTransform() : transform(bounds);
 }
 
 } // namespace quorvel

@@ -57,6 +57,9 @@ public:
     // Applies the opacity and the scale to a painter that is about to draw the part within `bounds`
     // (the caller saves and restores the painter around it).
     void apply(QPainter& painter, const QRectF& bounds) const;
+    // The scale for drawing a picture of the part: none once it moves the part's edges by less than
+    // half a device pixel, where resampling the whole picture would change nothing one sees.
+    QTransform pictureTransform(const QRectF& bounds, double devicePixelRatio) const;
 
 private:
     AnimatedValue opacity_;

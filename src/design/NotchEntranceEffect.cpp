@@ -1,6 +1,5 @@
 #include "design/NotchEntranceEffect.h"
 
-#include "design/PerClipRect.h"
 #include "foundation/MainQueue.h"
 
 #include <QChildEvent>
@@ -100,7 +99,8 @@ void NotchEntranceEffect::sourceChanged(ChangeFlags)
 
 void NotchEntranceEffect::dropPicture()
 {
-    picture_ = QPixmap();
+    picture_ = SparsePicture();
+    requested_.reset();
 }
 
 void NotchEntranceEffect::appear()
@@ -108,9 +108,22 @@ void NotchEntranceEffect::appear()
     entrance_.appear(index_, reduceMotion_);
 }
 
+NotchEntranceEffect::Look NotchEntranceEffect::look() const
+{
+    // The raster engine blends in 256 steps of opacity.
+    const double ratio = part_ ? part_->devicePixelRatioF() : 1;
+    return {static_cast<int>(entrance_.opacity() * 256),
+            entrance_.pictureTransform(sourceBoundingRect(Qt::LogicalCoordinates), ratio)};
+}
+
 void NotchEntranceEffect::stepped()
 {
-    update();
+    // The whole part is drawn at the next paint with the look asked for; any paint in between draws
+    // that same look.
+    if (const Look now = look(); !requested_ || *requested_ != now) {
+        requested_ = now;
+        update();
+    }
     if (entrance_.isAnimating() || !entrance_.shown())
         return;
     // In a later turn: this runs inside a step of the entrance the effect owns.
@@ -124,20 +137,17 @@ void NotchEntranceEffect::stepped()
 
 void NotchEntranceEffect::draw(QPainter* painter)
 {
-    if (entrance_.opacity() <= 0)
+    const Look now = look();
+    if (now.opacityStep <= 0)
         return;
     // Under the pointer a part may animate its own hover look: drawn afresh on every frame there.
     if (picture_.isNull() || (part_ && part_->underMouse()))
-        picture_ = sourcePixmap(Qt::LogicalCoordinates, &pictureOffset_, QGraphicsEffect::NoPad);
-    drawPerClipRect(*painter, [&] { drawPicture(*painter); });
-}
-
-void NotchEntranceEffect::drawPicture(QPainter& painter) const
-{
-    painter.save();
-    entrance_.apply(painter, sourceBoundingRect(Qt::LogicalCoordinates));
-    painter.drawPixmap(pictureOffset_, picture_);
-    painter.restore();
+        picture_ = SparsePicture(sourcePixmap(Qt::LogicalCoordinates, &pictureOffset_, QGraphicsEffect::NoPad));
+    painter->save();
+    painter->setOpacity(painter->opacity() * entrance_.opacity());
+    painter->setTransform(now.transform, true);
+    picture_.draw(*painter, pictureOffset_);
+    painter->restore();
 }
 
 } // namespace quorvel

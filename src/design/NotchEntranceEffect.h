@@ -1,10 +1,13 @@
 #pragma once
 
 #include "design/NotchEntrance.h"
+#include "design/SparsePicture.h"
 
 #include <QGraphicsEffect>
-#include <QPixmap>
 #include <QPointer>
+#include <QTransform>
+
+#include <optional>
 
 namespace quorvel {
 
@@ -13,7 +16,8 @@ namespace quorvel {
 // at the entrance's opacity and scale from the moment the part comes on screen, and takes itself off
 // once the part is fully in, so a settled panel draws without the detour through a picture.
 // The part is drawn into the picture once and again only when it or a widget inside it changes its
-// look, not on every frame of the entrance.
+// look, not on every frame of the entrance; a frame that would draw the picture as the last one did
+// (the same opacity step, the same scale on the pixel grid) is skipped.
 class NotchEntranceEffect : public QGraphicsEffect {
     Q_OBJECT
 public:
@@ -34,14 +38,20 @@ private:
     void watch(QObject* object);
     void unwatch(QObject* object);
     void dropPicture();
-    void drawPicture(QPainter& painter) const;
+    struct Look {
+        int opacityStep = 0;
+        QTransform transform;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const;
 
     QPointer<QWidget> part_;
     const int index_;
     const bool reduceMotion_;
     NotchEntrance entrance_;
-    QPixmap picture_;
+    SparsePicture picture_;
     QPoint pictureOffset_;
+    std::optional<Look> requested_;
 };
 
 } // namespace quorvel

@@ -5,20 +5,22 @@
 
 namespace quorvel {
 
-void drawPerClipRect(QPainter& painter, const std::function<void()>& draw)
+void drawPerClipRect(QPainter& painter, const std::function<void()>& draw, const QRegion* within)
 {
-    const QRegion clip = painter.paintEngine() ? painter.paintEngine()->systemClip() : QRegion();
-    if (clip.rectCount() <= 1) {
+    QRegion clip = painter.paintEngine() ? painter.paintEngine()->systemClip() : QRegion();
+    if (within)
+        clip = clip.isEmpty() ? *within : clip & *within;
+    if (!within && clip.rectCount() <= 1) {
         draw();
         return;
     }
-    // The system clip is in device pixels; the painter's clip in its logical coordinates.
+    // The clip rectangles are in device pixels, the painter's clip in its logical coordinates: set
+    // under the painter's base transform, they map back to exactly those pixels.
     const QTransform transform = painter.transform();
-    const double ratio = painter.device()->devicePixelRatioF();
     for (const QRect& rect : clip) {
         painter.save();
         painter.resetTransform();
-        painter.setClipRect(QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio), Qt::IntersectClip);
+        painter.setClipRect(painter.deviceTransform().inverted().mapRect(QRectF(rect)), Qt::IntersectClip);
         painter.setTransform(transform);
         draw();
         painter.restore();

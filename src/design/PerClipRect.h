@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRegion>
+
 #include <functional>
 
 class QPainter;
@@ -9,6 +11,7 @@ namespace quorvel {
 // Runs `draw` once for each rectangle of the painter's system clip, clipped to it. Qt's raster engine
 // blends a scaled or faded picture under a clip of many rectangles span by span on its thread pool;
 // under a single rectangle it copies it directly, so a picture drawn through this costs only its area.
-void drawPerClipRect(QPainter& painter, const std::function<void()>& draw);
+// With `within` (device pixels) only the rectangles of the system clip's part inside it are drawn.
+void drawPerClipRect(QPainter& painter, const std::function<void()>& draw, const QRegion* within = nullptr);
 
 } // namespace quorvel

@@ -52,6 +52,10 @@ private:
 
     static QRawFont loadFont()
     {
+        // Straight from the file where it is: matching the family through the font database costs
+        // tens of milliseconds on the first symbol drawn, which is the panel's first opening.
+        if (QRawFont direct(debianIconFontFile, referencePixelSize); direct.isValid() && direct.familyName() == iconFamily)
+            return direct;
         if (!QFontDatabase::hasFamily(iconFamily))
             QFontDatabase::addApplicationFont(debianIconFontFile);
         QFont font(iconFamily);

@@ -34,8 +34,8 @@ ExpandedContent::ExpandedContent(const PanelModels& models, QWidget* parent)
     , secondDividerEntrance_(reduceMotion())
 {
     NotchEntranceEffect::install(header_, 0, reduceMotion());
-    firstDividerEntrance_.setOnFrame([this] { update(); });
-    secondDividerEntrance_.setOnFrame([this] { update(); });
+    firstDividerEntrance_.setOnFrame([this] { repaintDividers(1); });
+    secondDividerEntrance_.setOnFrame([this] { repaintDividers(2); });
     connect(header_, &HeaderRow::sizeHintChanged, this, &ExpandedContent::layoutRow);
     followPreferences();
 }
@@ -147,6 +147,15 @@ void ExpandedContent::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     firstDividerEntrance_.appear(1, reduceMotion());
     secondDividerEntrance_.appear(2, reduceMotion());
+}
+
+void ExpandedContent::repaintDividers(int entranceIndex)
+{
+    // Only the dividers: the parts beside them play entrances of their own.
+    for (qsizetype i = 0; i < dividers_.size(); ++i) {
+        if (&entranceOfDivider(dividerIndexes_[i]) == &entranceOfDivider(entranceIndex))
+            update(dividers_[i].toAlignedRect().adjusted(-1, -1, 1, 1));
+    }
 }
 
 const NotchEntrance& ExpandedContent::entranceOfDivider(int index) const

@@ -62,6 +62,7 @@ private:
     void placeModules();
     void layoutRow();
     const NotchEntrance& entranceOfDivider(int index) const;
+    void repaintDividers(int entranceIndex);
 
     PanelModels models_;
     HeaderRow* header_;

@@ -34,7 +34,7 @@ void ExpandedContentHost::dismiss(const ContentTransition& transition, const Ani
         return;
     }
     // Once, from the content as it stands: the picture then only moves and fades.
-    leaving_ = content_->grab();
+    leaving_ = SparsePicture(content_->grab());
     leavingRect_ = content_->geometry();
     releaseContent();
     applyMask();
@@ -75,7 +75,7 @@ void ExpandedContentHost::dropPicture()
 {
     if (leaving_.isNull())
         return;
-    leaving_ = QPixmap();
+    leaving_ = SparsePicture();
     update();
     updateVisibility();
 }
@@ -107,12 +107,16 @@ void ExpandedContentHost::clipTo(const QRegion& silhouette)
     applyMask();
 }
 
+QRect ExpandedContentHost::drawnArea() const
+{
+    return (content_ ? contentRect() : leavingRect_).translated(pos());
+}
+
 void ExpandedContentHost::applyMask()
 {
     // Only where something is drawn: once the silhouette covers the content the mask stops changing,
     // and the content is not repainted on every frame of the surface's spring.
-    const QRect drawn = content_ ? contentRect() : leavingRect_;
-    QRegion clip = silhouette_.translated(-pos()) & drawn;
+    QRegion clip = (silhouette_ & drawnArea()).translated(-pos());
     // An empty mask would mean no mask at all: keep one that shows nothing instead.
     if (clip.isEmpty())
         clip = QRegion(-1, -1, 1, 1);
@@ -127,7 +131,7 @@ void ExpandedContentHost::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     exit_.apply(painter, leavingRect_);
-    painter.drawPixmap(leavingRect_.topLeft(), leaving_);
+    leaving_.draw(painter, leavingRect_.topLeft());
 }
 
 } // namespace quorvel

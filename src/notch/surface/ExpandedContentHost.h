@@ -2,9 +2,9 @@
 
 #include "design/ContentTransition.h"
 #include "design/NotchEntrance.h"
+#include "design/SparsePicture.h"
 
 #include <QMargins>
-#include <QPixmap>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -35,6 +35,9 @@ public:
     // Whatever the host shows stays within `silhouette` (the parent's coordinates).
     void clipTo(const QRegion& silhouette);
 
+    // Where the host draws now (the content, or the leaving picture), in the parent's coordinates.
+    QRect drawnArea() const;
+
     QWidget* content() const { return content_; }
     bool isLeaving() const { return !leaving_.isNull(); }
     double leavingOpacity() const { return exit_.opacity(); }
@@ -54,7 +57,7 @@ private:
 
     QPointer<QWidget> content_;
     QMargins padding_;
-    QPixmap leaving_;
+    SparsePicture leaving_;
     QRect leavingRect_;
     QRegion silhouette_;
     NotchEntrance exit_;

@@ -317,6 +317,7 @@ const NotchRootView::Outline& NotchRootView::outline() const
         outline_.radius = radius;
         outline_.silhouette = NotchShape(radius).path(QRectF(QPointF(0, 0), size));
         outline_.rim = QPainterPath();
+        outline_.region = QRegion();
     }
     return outline_;
 }
@@ -373,7 +374,13 @@ QRegion NotchRootView::silhouetteRegion() const
     const QRectF surface = surfaceRect();
     if (surface.isEmpty())
         return {};
-    return QRegion(silhouettePath().translated(surface.topLeft()).toFillPolygon().toPolygon());
+    // Asked for by the content's mask and the window's shape in the same frame: made once.
+    const Outline& current = outline();
+    if (current.region.isNull() || current.regionOrigin != surface.topLeft()) {
+        outline_.region = QRegion(silhouettePath().translated(surface.topLeft()).toFillPolygon().toPolygon());
+        outline_.regionOrigin = surface.topLeft();
+    }
+    return outline_.region;
 }
 
 QRectF NotchRootView::paintedBounds() const
@@ -481,8 +488,18 @@ void NotchRootView::placeExpandedContent()
 
 void NotchRootView::clipExpandedContent()
 {
-    if (!host_->isHidden())
-        host_->clipTo(silhouetteRegion());
+    if (host_->isHidden())
+        return;
+    // Where the silhouette already covers all the host draws, its outline's pixels change nothing. It
+    // is convex, so it covers the area when it holds the area's corners, taken a pixel and a half out
+    // to stay clear of the outline's rounding to whole pixels.
+    const QRect drawn = host_->drawnArea();
+    const QRectF surface = surfaceRect();
+    const QRectF margin = QRectF(drawn).adjusted(-1.5, -1.5, 1.5, 1.5).translated(-surface.topLeft());
+    const QPainterPath& silhouette = silhouettePath();
+    const bool covered = !drawn.isEmpty() && silhouette.contains(margin.topLeft()) && silhouette.contains(margin.topRight())
+        && silhouette.contains(margin.bottomLeft()) && silhouette.contains(margin.bottomRight());
+    host_->clipTo(covered ? QRegion(drawn) : silhouetteRegion());
 }
 
 // Painting ---------------------------------------------------------------------------------------

@@ -131,6 +131,8 @@ private:
         double radius = -1;
         QPainterPath silhouette;
         QPainterPath rim; // built when first drawn
+        QRegion region; // made when first asked for, where the silhouette is then
+        QPointF regionOrigin;
     };
     const Outline& outline() const;
     const QPainterPath& silhouettePath() const;

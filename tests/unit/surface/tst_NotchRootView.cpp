@@ -8,6 +8,7 @@
 #include "notch/NotchViewModel.h"
 #include "notch/NotchWindowController.h"
 #include "notch/PassthroughHostingView.h"
+#include "notch/surface/ExpandedContentHost.h"
 #include "notch/surface/NotchRootView.h"
 #include "notch/surface/PanelContent.h"
 #include "preferences/AppSettings.h"
@@ -20,6 +21,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
@@ -69,6 +71,28 @@ bool changesLieIn(const QImage& a, const QImage& b, const QRegion& repainted)
         }
     }
     return true;
+}
+
+QImage overBlack(const QImage& image)
+{
+    QImage composed(image.size(), QImage::Format_ARGB32_Premultiplied);
+    composed.fill(Qt::black);
+    QPainter painter(&composed);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return composed;
+}
+
+QRegion differingPixels(const QImage& a, const QImage& b)
+{
+    QRegion differing;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                differing += QRect(x, y, 1, 1);
+        }
+    }
+    return differing;
 }
 
 // Collects the regions of the paint events a widget receives while recording.
@@ -527,6 +551,56 @@ private Q_SLOTS:
         s.model.hoverChanged(false);
         QCOMPARE(firstStaleFrame(), -1);
         QVERIFY(!s.view.isAnimating());
+    }
+
+    // Inside the open panel's content, what the window shows after each frame (its backing store,
+    // where the parts' pictures are drawn only where they hold something and frames that would change
+    // no pixel are skipped) is what a full render draws, opening and closing.
+    void contentOnScreenIsAFullRenderOnEveryFrame()
+    {
+        AnimationTicker::shared().setInstantAnimations(false);
+        test::VirtualScheduler clock;
+        Surface s;
+        s.view.setContentFactory(buildPanelContent);
+        s.view.setWindowFlag(Qt::FramelessWindowHint);
+        s.view.setAttribute(Qt::WA_TranslucentBackground);
+        s.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.view.windowHandle()));
+        auto shown = [&] {
+            QCoreApplication::sendPostedEvents(&s.view, QEvent::UpdateRequest);
+            QCoreApplication::sendPostedEvents();
+            // The screen composes the translucent window over black.
+            return s.view.screen()->grabWindow(s.view.winId()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        int framesWithContent = 0;
+        auto firstWrongFrame = [&] {
+            for (int frame = 0; frame < 90; ++frame) {
+                clock.advance(1.0 / 60);
+                const QImage screen = shown();
+                const QRect content = s.view.contentHost()->drawnArea();
+                // The silhouette's own edges are the other test's: only frames where it covers the content.
+                if (s.view.contentHost()->isHidden() || !(QRegion(content.adjusted(-2, -2, 2, 2)) - s.view.silhouetteRegion()).isEmpty())
+                    continue;
+                ++framesWithContent;
+                const QImage onScreen = screen.copy(content);
+                const QImage full = overBlack(s.render()).copy(content);
+                if (onScreen != full) {
+                    qWarning() << "frame" << frame << "differs in"
+                               << differingPixels(onScreen, full).boundingRect().translated(content.topLeft());
+                    return frame;
+                }
+            }
+            return -1;
+        };
+        shown();
+        s.model.hoverChanged(true);
+        QCOMPARE(firstWrongFrame(), -1);
+        QVERIFY(s.view.expandedContent());
+        const int opening = framesWithContent;
+        s.model.hoverChanged(false);
+        QCOMPARE(firstWrongFrame(), -1);
+        QVERIFY(!s.view.isAnimating());
+        QVERIFY(opening > 10 && framesWithContent > opening + 10);
     }
 
     void glowShowsAroundTheNotchOnlyWhileMusicPlays()

@@ -10,10 +10,13 @@
 #include "design/NotchEntranceEffect.h"
 #include "design/PressableButton.h"
 #include "design/PressableButtonStyle.h"
+#include "design/SparsePicture.h"
 #include "preferences/AppSettings.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualScheduler.h"
 
+#include <QPaintEngine>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -175,6 +178,84 @@ private Q_SLOTS:
         QCOMPARE(greenAt(50), 255);
         QCOMPARE(greenAt(150), 255);
         QVERIFY(!parts[0]->graphicsEffect() && !parts[1]->graphicsEffect());
+    }
+
+    // Drawn through its inked tiles, a mostly clear picture gives the very pixels a plain drawPixmap
+    // gives, however it is scaled, moved, faded, sampled, and however many rectangles the clip has.
+    void sparsePictureDrawsWhatThePlainPictureDraws_data()
+    {
+        QTest::addColumn<QTransform>("transform");
+        QTest::addColumn<bool>("smooth");
+        QTest::addColumn<double>("ratio");
+        const QTransform about = QTransform::fromTranslate(70, 8);
+        auto scaledBy = [&](double scale) { return about.inverted() * QTransform::fromScale(scale, scale) * about; };
+        QTest::newRow("in place") << QTransform() << false << 1.0;
+        QTest::newRow("half a pixel over") << QTransform::fromTranslate(0.5, 0.3) << false << 1.0;
+        QTest::newRow("entrance start") << scaledBy(0.92) << false << 1.0;
+        QTest::newRow("nearly in") << scaledBy(0.997) << false << 1.0;
+        QTest::newRow("leaving, smooth") << scaledBy(0.94) << true << 1.0;
+        QTest::newRow("grown, smooth") << scaledBy(1.07) << true << 1.0;
+        QTest::newRow("double density") << scaledBy(0.95) << false << 2.0;
+        QTest::newRow("double density, smooth") << scaledBy(0.96) << true << 2.0;
+    }
+
+    void sparsePictureDrawsWhatThePlainPictureDraws()
+    {
+        QFETCH(QTransform, transform);
+        QFETCH(bool, smooth);
+        QFETCH(double, ratio);
+        // Ink in a few places: a corner pixel, a word, a pixel on a tile's edge, one barely visible.
+        QImage ink(QSize(140, 90) * ratio, QImage::Format_ARGB32_Premultiplied);
+        ink.fill(Qt::transparent);
+        {
+            QPainter painter(&ink);
+            painter.setPen(Qt::white);
+            painter.drawText(QRect(QPoint(50, 40) * ratio, QSize(80, 30) * ratio), Qt::AlignCenter, QStringLiteral("Ink"));
+        }
+        ink.setPixel(0, 0, qRgba(255, 255, 255, 255));
+        ink.setPixel(31, 47, qRgba(200, 40, 40, 200));
+        ink.setPixel(ink.width() - 1, 3, qPremultiply(qRgba(255, 255, 255, 1)));
+        ink.setDevicePixelRatio(ratio);
+        const SparsePicture picture(QPixmap::fromImage(ink));
+        QVERIFY(!picture.inked().contains(QPoint(100 * ratio, 10 * ratio))); // some of it is left out
+
+        enum class Way { nothing, plain, sparse };
+        auto draw = [&](Way way) {
+            QImage target(QSize(200, 130) * ratio, QImage::Format_ARGB32_Premultiplied);
+            target.setDevicePixelRatio(ratio);
+            target.fill(QColor(10, 20, 30));
+            // As the window system clips a frame: to what it repaints, here two separate areas.
+            target.paintEngine()->setSystemClip(QRegion(QRect(QPoint(0, 0), QSize(200, 60) * ratio))
+                                                + QRegion(QRect(QPoint(30, 70) * ratio, QSize(170, 60) * ratio)));
+            QPainter painter(&target);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+            painter.setOpacity(0.45);
+            painter.setTransform(transform);
+            if (way == Way::sparse)
+                picture.draw(painter, QPointF(20.25, 12));
+            else if (way == Way::plain)
+                painter.drawPixmap(QPointF(20.25, 12), picture.pixmap());
+            painter.end();
+            return target;
+        };
+        const QImage plain = draw(Way::plain);
+        QVERIFY(plain != draw(Way::nothing));
+        QCOMPARE(draw(Way::sparse), plain);
+    }
+
+    void sparsePictureOfNothingDrawsNothing()
+    {
+        QPixmap clear(40, 40);
+        clear.fill(Qt::transparent);
+        const SparsePicture picture(clear);
+        QVERIFY(picture.inked().isEmpty());
+        QImage target(60, 60, QImage::Format_ARGB32_Premultiplied);
+        target.fill(Qt::blue);
+        const QImage before = target;
+        QPainter painter(&target);
+        picture.draw(painter, QPointF(5, 5));
+        painter.end();
+        QCOMPARE(target, before);
     }
 
     void hoverLiftBrightensAndEnlargesExceptUnderReduceMotion_data()
