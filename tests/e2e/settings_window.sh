@@ -105,12 +105,15 @@ settings_keys() {
 settings_tab_x() { echo $(( (560 - 406) / 2 + 5 + 38 + $1 * 80 )); }
 SETTINGS_TAB_Y=42
 
+# Whether the settings window shows the accent blue in the W x H box at X,Y (a few percent of it).
+settings_blue_in() {
+    import -window "$SETTINGS_WID" "png:$SETTINGS_SHOT" 2>/dev/null || return 1
+    [ "$(convert "$SETTINGS_SHOT" -crop "$3x$4+$1+$2" +repage -fx '(b-r)>0.35?1:0' -format '%[fx:mean>0.03?1:0]' info:)" = 1 ]
+}
+
 # Whether tab N's title is drawn in the accent blue, as only the selected tab's is.
 settings_tab_is_selected() {
-    local x
-    x=$(( $(settings_tab_x "$1") - 28 ))
-    import -window "$SETTINGS_WID" "png:$SETTINGS_SHOT" 2>/dev/null || return 1
-    [ "$(convert "$SETTINGS_SHOT" -crop "56x12+$x+52" +repage -fx '(b-r)>0.35?1:0' -format '%[fx:mean>0.03?1:0]' info:)" = 1 ]
+    settings_blue_in $(( $(settings_tab_x "$1") - 28 )) 52 56 12
 }
 
 # The value of KEY in the preferences file.

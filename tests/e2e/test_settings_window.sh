@@ -23,7 +23,9 @@ e2e_wait_for 5 settings_tab_is_selected 1 || settings_fail "clicking Modules did
 settings_tab_is_selected 0 && settings_fail "General still drawn selected after choosing Modules"
 
 settings_preference_is showMedia false && e2e_fail "showMedia was already false before the switch"
-# "Now Playing" is the first row of the page; its switch sits at the row's trailing edge.
+# "Now Playing" is the first row of the page; its switch sits at the row's trailing edge. The page
+# slides in when its tab is picked: the click waits for the switch's blue track to be in place.
+e2e_wait_for 5 settings_blue_in 481 120 6 12 || settings_fail "the Now Playing switch is not where it belongs"
 settings_click 495 126
 e2e_wait_for 5 settings_preference_is showMedia false \
     || settings_fail "switching Now Playing off did not write showMedia=false (file has '$(settings_preference showMedia)')"
