@@ -1,7 +1,8 @@
 # A compositor that stops or starts while the program runs: the panel is a dock window (its X window
-# type is _NET_WM_WINDOW_TYPE_DOCK alone), blended without a bounding shape while xcompmgr runs, given
-# the silhouette's bounding shape as soon as xcompmgr is killed (no black box until the pointer comes
-# by) and rid of it again when a compositor comes back. The pointer stays away from the notch all along.
+# type is _NET_WM_WINDOW_TYPE_DOCK alone; above, on every desktop, in no task bar or pager), blended
+# without a bounding shape while xcompmgr runs, given the silhouette's bounding shape as soon as
+# xcompmgr is killed (no black box until the pointer comes by) and rid of it again when a compositor
+# comes back. The pointer stays away from the notch all along.
 
 source "$(dirname "$0")/lib.sh"
 
@@ -36,6 +37,12 @@ panel=$(panel_id)
 window_type=$(xprop -id "$panel" _NET_WM_WINDOW_TYPE)
 [ "$window_type" = "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DOCK" ] \
     || e2e_fail "the panel's window type is not the dock alone: $window_type"
+window_state=$(xprop -id "$panel" _NET_WM_STATE)
+for state in ABOVE STICKY SKIP_TASKBAR SKIP_PAGER; do
+    [[ "$window_state" =~ [=,]\ _NET_WM_STATE_${state}(,|$) ]] || e2e_fail "the panel's state lacks $state: $window_state"
+done
+desktop=$(xprop -id "$panel" _NET_WM_DESKTOP)
+[ "$desktop" = "_NET_WM_DESKTOP(CARDINAL) = 4294967295" ] || e2e_fail "the panel is not on every desktop: $desktop"
 
 # xwininfo names a window without a bounding shape "No window shape defined".
 shape_report() {

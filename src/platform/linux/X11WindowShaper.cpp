@@ -8,6 +8,7 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -45,6 +46,21 @@ std::vector<xcb_rectangle_t> nativeRectangles(const QRegion& region, qreal ratio
     return rects;
 }
 
+// Every request goes out before the first reply is awaited, so the names cost one round trip.
+template <size_t N>
+std::array<uint32_t, N> internAtoms(xcb_connection_t* connection, const std::array<const char*, N>& names)
+{
+    std::array<xcb_intern_atom_cookie_t, N> cookies;
+    for (size_t i = 0; i < N; ++i)
+        cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(names[i])), names[i]);
+    std::array<uint32_t, N> atoms;
+    for (size_t i = 0; i < N; ++i) {
+        XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        atoms[i] = atom ? atom->atom : XCB_NONE;
+    }
+    return atoms;
+}
+
 } // namespace
 
 X11WindowShaper::X11WindowShaper()
@@ -73,12 +89,6 @@ X11WindowShaper::X11WindowShaper(const DisplaySession& session)
 
 X11WindowShaper::~X11WindowShaper() = default;
 
-uint32_t X11WindowShaper::internAtom(const char* name) const
-{
-    XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr));
-    return atom ? atom->atom : XCB_NONE;
-}
 
 void X11WindowShaper::setInputRegion(QWindow* window, const QRegion& region)
 {
@@ -90,28 +100,38 @@ void X11WindowShaper::setVisibleShape(QWindow* window, const QRegion& region)
     applyShape(window, XCB_SHAPE_SK_BOUNDING, region, true);
 }
 
+// Asked for once: the role is written again whenever the native window is re-created.
+const X11WindowShaper::PanelAtoms& X11WindowShaper::panelAtoms()
+{
+    if (!panelAtoms_) {
+        // wlroots compositors hand the keyboard to an unmanaged window unless its type is one of a
+        // few, a notification among them.
+        const char* type = session_.server == DisplaySession::Server::XWayland ? "_NET_WM_WINDOW_TYPE_NOTIFICATION"
+                                                                               : "_NET_WM_WINDOW_TYPE_DOCK";
+        const auto atoms = internAtoms<8>(connection_, {"_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY",
+                                                        "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+                                                        "_NET_WM_DESKTOP", "_NET_WM_WINDOW_TYPE", type});
+        panelAtoms_ = PanelAtoms{atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7]};
+    }
+    return *panelAtoms_;
+}
+
 void X11WindowShaper::preparePanel(QWindow* window)
 {
     if (!connection_ || !window)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
+    const PanelAtoms& atoms = panelAtoms();
     // Qt keeps state atoms it finds on an unmapped window when it adds its own, so these survive show().
-    const uint32_t states[] = {internAtom("_NET_WM_STATE_ABOVE"), internAtom("_NET_WM_STATE_STICKY"),
-                               internAtom("_NET_WM_STATE_SKIP_TASKBAR"), internAtom("_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, internAtom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
-                        std::size(states), states);
+    const uint32_t states[] = {atoms.above, atoms.sticky, atoms.skipTaskbar, atoms.skipPager};
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, atoms.state, XCB_ATOM_ATOM, 32, std::size(states),
+                        states);
     const uint32_t allDesktops = 0xFFFFFFFF;
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, internAtom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
-                        &allDesktops);
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, atoms.desktop, XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
     // Qt writes its own window type (UTILITY, KDE override, NORMAL for a frameless tool window) when
     // it creates the window, ignoring the dock attribute; this runs after that and nothing in Qt
-    // writes the type again, so the panel is a dock and nothing else. wlroots compositors hand the
-    // keyboard to an unmanaged window unless its type is one of a few, a notification among them.
-    const uint32_t type = internAtom(session_.server == DisplaySession::Server::XWayland
-                                         ? "_NET_WM_WINDOW_TYPE_NOTIFICATION"
-                                         : "_NET_WM_WINDOW_TYPE_DOCK");
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, internAtom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
-                        &type);
+    // writes the type again, so the panel is a dock (a notification under XWayland) and nothing else.
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, atoms.windowType, XCB_ATOM_ATOM, 32, 1, &atoms.type);
     xcb_flush(connection_);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/linux/X11SelectionOwnerWatch.h"
 
 #include <memory>
+#include <optional>
 
 #include <cstdint>
 
@@ -33,13 +34,18 @@ public:
     PanelHosting panelHosting() const override;
 
 private:
+    struct PanelAtoms {
+        uint32_t state, above, sticky, skipTaskbar, skipPager, desktop, windowType, type;
+    };
+
     void applyShape(QWindow* window, uint8_t kind, const QRegion& region, bool resetWhenEmpty);
-    uint32_t internAtom(const char* name) const;
+    const PanelAtoms& panelAtoms();
 
     DisplaySession session_;
     xcb_connection_t* connection_ = nullptr;
     uint32_t rootWindow_ = 0;
     std::unique_ptr<X11SelectionOwnerWatch> compositor_;
+    std::optional<PanelAtoms> panelAtoms_;
 };
 
 } // namespace quorvel::platform::linux_backend
