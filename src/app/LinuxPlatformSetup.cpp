@@ -80,36 +80,41 @@ void installLinuxPlatform(platform::BackendScope& scope)
     using namespace platform::linux_backend;
     // The shortcut and the media keys are lent out differently when a Wayland compositor owns the keyboard.
     const DisplaySession session = DisplaySession::current();
+    // Any thread writes to the log, so it exists from the start.
     scope.install<SystemLog>(std::make_unique<SyslogBackend>());
     // An explicit QT_QPA_PLATFORM=wayland is the user's to make, but it must not fail quietly.
     if (session.server == DisplaySession::Server::Wayland)
         log::write(lcNotch, QStringLiteral("running as a native Wayland client (") + session.describe()
                    + QStringLiteral("): the notch is an ordinary window the compositor places; without "
                                     "QT_QPA_PLATFORM=wayland Quorvel runs through XWayland where there is one."));
-    scope.install<DefaultsStorage>(std::make_unique<SettingsFileStorage>());
-    scope.install<LoginItemService>(XdgAutostartLoginItem::forCurrentUser());
-    scope.install<AccessibilityDisplayOptions>(std::make_unique<PortalAccessibilityOptions>());
-    scope.install<ApplicationShell>(std::make_unique<QtApplicationShell>());
-    scope.install<Screens>(std::make_unique<QtScreens>());
-    scope.install<WindowShaper>(std::make_unique<X11WindowShaper>());
-    scope.install<SystemTrayPresence>(std::make_unique<X11SystemTrayPresence>());
-    scope.install<GlobalHotKeys>(sessionHotKeys(session));
-    scope.install<Workspace>(std::make_unique<DesktopWorkspace>());
-    scope.install<ProcessLauncher>(std::make_unique<QProcessLauncher>());
-    scope.install<NetworkSession>(std::make_unique<QtNetworkSession>());
-    scope.install<Pasteboard>(std::make_unique<QtPasteboard>());
-    scope.install<Thumbnailer>(std::make_unique<ImageThumbnailer>());
-    scope.install<FileBookmarks>(std::make_unique<PathFileBookmarks>());
-    scope.install<Haptics>(std::make_unique<SilentHaptics>());
-    scope.install<SystemSound>(std::make_unique<QtSystemSound>());
-    scope.install<PowerSources>(std::make_unique<SysfsPowerSources>());
-    scope.install<PowerAssertions>(std::make_unique<ScreenSaverPowerAssertions>());
-    scope.install<AudioHardware>(std::make_unique<PulseAudioHardware>());
+    // The rest are made when first asked for: what only the services, the tray icon or a window use
+    // (the session bus, udev, the calendars' folders, the tray's selection) waits for the panel's first frame.
+    scope.installOnFirstUse<DefaultsStorage>([] { return std::make_unique<SettingsFileStorage>(); });
+    scope.installOnFirstUse<LoginItemService>([] { return XdgAutostartLoginItem::forCurrentUser(); });
+    scope.installOnFirstUse<AccessibilityDisplayOptions>([] { return std::make_unique<PortalAccessibilityOptions>(); });
+    scope.installOnFirstUse<ApplicationShell>([] { return std::make_unique<QtApplicationShell>(); });
+    scope.installOnFirstUse<Screens>([] { return std::make_unique<QtScreens>(); });
+    scope.installOnFirstUse<WindowShaper>([] { return std::make_unique<X11WindowShaper>(); });
+    scope.installOnFirstUse<SystemTrayPresence>([] { return std::make_unique<X11SystemTrayPresence>(); });
+    scope.installOnFirstUse<GlobalHotKeys>([session] { return sessionHotKeys(session); });
+    scope.installOnFirstUse<Workspace>([] { return std::make_unique<DesktopWorkspace>(); });
+    scope.installOnFirstUse<ProcessLauncher>([] { return std::make_unique<QProcessLauncher>(); });
+    scope.installOnFirstUse<NetworkSession>([] { return std::make_unique<QtNetworkSession>(); });
+    scope.installOnFirstUse<Pasteboard>([] { return std::make_unique<QtPasteboard>(); });
+    scope.installOnFirstUse<Thumbnailer>([] { return std::make_unique<ImageThumbnailer>(); });
+    scope.installOnFirstUse<FileBookmarks>([] { return std::make_unique<PathFileBookmarks>(); });
+    scope.installOnFirstUse<Haptics>([] { return std::make_unique<SilentHaptics>(); });
+    scope.installOnFirstUse<SystemSound>([] { return std::make_unique<QtSystemSound>(); });
+    scope.installOnFirstUse<PowerSources>([] { return std::make_unique<SysfsPowerSources>(); });
+    scope.installOnFirstUse<PowerAssertions>([] { return std::make_unique<ScreenSaverPowerAssertions>(); });
+    scope.installOnFirstUse<AudioHardware>([] { return std::make_unique<PulseAudioHardware>(); });
+    // The media keys are chosen by the backlight and read by the trust: made together, as the view
+    // model needs them before the panel shows anyway.
     auto* display = scope.install<DisplayBrightness>(std::make_unique<SysfsDisplayBrightness>());
     auto* mediaKeys = scope.install<KeyEventTap>(X11MediaKeyTap::onApplicationConnection(display->hasBacklight() ? X11MediaKeyTap::Keys::soundAndBrightness : X11MediaKeyTap::Keys::sound));
     scope.install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>(*mediaKeys, session.isWayland()));
-    scope.install<CalendarStore>(std::make_unique<ICalendarStore>(CalendarFolders::forCurrentUser()));
-    scope.install<LocationServices>(std::make_unique<PositioningLocationServices>());
+    scope.installOnFirstUse<CalendarStore>([] { return std::make_unique<ICalendarStore>(CalendarFolders::forCurrentUser()); });
+    scope.installOnFirstUse<LocationServices>([] { return std::make_unique<PositioningLocationServices>(); });
 }
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #include "platform/BackendScope.h"
 
-#include <QtGlobal>
+#include <QCoreApplication>
+#include <QThread>
 
 namespace quorvel::platform {
 
@@ -27,6 +28,13 @@ BackendScope::~BackendScope()
     current = nullptr;
     for (auto it = uninstallers_.rbegin(); it != uninstallers_.rend(); ++it)
         (*it)();
+}
+
+void requireMainThreadToMake(const char* service)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && app->thread() != QThread::currentThread())
+        qFatal("platform service %s first asked for off the main thread", service);
 }
 
 void BackendScope::releaseBeforeBackends(std::function<void()> release)

@@ -29,6 +29,16 @@ public:
         return raw;
     }
 
+    // As install, but the backend is made by `make` (returning std::unique_ptr<Backend>) when the
+    // service is first asked for, so one that nothing needs at start costs nothing then. It goes in
+    // its place in the reverse order all the same; one never asked for is never made.
+    template <typename Service, typename Make>
+    void installOnFirstUse(Make make)
+    {
+        Registry<Service>::installOnFirstUse([make = std::move(make)]() -> std::unique_ptr<Service> { return make(); });
+        uninstallers_.push_back([] { Registry<Service>::install(nullptr); });
+    }
+
     // Runs `release` when the current scope ends, before its backends go. Without a scope it is
     // dropped: the shared object then lives for the process, as under test.
     static void releaseBeforeBackends(std::function<void()> release);

@@ -18,6 +18,10 @@ struct HotKeys {
 };
 struct FakeDisplayLink final : DisplayLink {};
 struct FakeHotKeys final : HotKeys {};
+struct Tray {
+    virtual ~Tray() { gone << QStringLiteral("tray"); }
+};
+struct FakeTray final : Tray {};
 
 // A shared model on the hot keys, as HotKeyManager is: its destructor still needs the backend.
 struct Model {
@@ -47,6 +51,44 @@ private Q_SLOTS:
         }
         QCOMPARE(gone, QStringList({"model", "hot keys", "display"}));
         QVERIFY(!platform::isInstalled<DisplayLink>());
+        QVERIFY(!platform::isInstalled<HotKeys>());
+    }
+
+    // Made when first asked for, once, whatever the order of asking; gone in the reverse order of
+    // installation; never made if never asked for.
+    void aBackendInstalledOnFirstUseIsMadeWhenAskedForAndGoesInItsPlace()
+    {
+        gone.clear();
+        QStringList made;
+        {
+            platform::BackendScope scope;
+            scope.installOnFirstUse<DisplayLink>([&made] {
+                made << QStringLiteral("display");
+                return std::make_unique<FakeDisplayLink>();
+            });
+            scope.installOnFirstUse<Tray>([&made] {
+                made << QStringLiteral("tray");
+                return std::make_unique<FakeTray>();
+            });
+            scope.installOnFirstUse<HotKeys>([&made] {
+                made << QStringLiteral("hot keys");
+                return std::make_unique<FakeHotKeys>();
+            });
+            QVERIFY(platform::isInstalled<DisplayLink>());
+            QVERIFY(platform::isInstalled<HotKeys>());
+            QVERIFY(made.isEmpty()); // asking whether there is one makes none
+
+            HotKeys* keys = &platform::get<HotKeys>();
+            QCOMPARE(made, QStringList({"hot keys"}));
+            QCOMPARE(&platform::get<HotKeys>(), keys);
+            platform::get<DisplayLink>();
+            QCOMPARE(made, QStringList({"hot keys", "display"}));
+            QVERIFY(gone.isEmpty());
+        }
+        QCOMPARE(gone, QStringList({"hot keys", "display"}));
+        QCOMPARE(made, QStringList({"hot keys", "display"}));
+        QVERIFY(!platform::isInstalled<DisplayLink>());
+        QVERIFY(!platform::isInstalled<Tray>());
         QVERIFY(!platform::isInstalled<HotKeys>());
     }
 
