@@ -1,6 +1,7 @@
 #include "foundation/EventLoopScheduler.h"
 
 #include "foundation/LogCategories.h"
+#include "foundation/TimerThread.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -185,6 +186,15 @@ std::shared_ptr<Cancellable> EventLoopScheduler::repeat(double intervalSeconds, 
     auto task = std::make_shared<TimerTask>(std::max(1, toMilliseconds(intervalSeconds)), true, std::move(work));
     task->arm();
     return task;
+}
+
+std::shared_ptr<Cancellable> EventLoopScheduler::repeatOffMainThread(double intervalSeconds, std::function<void()> work)
+{
+    QMutexLocker lock(&timerThreadLock_);
+    if (!timerThread_)
+        timerThread_ = std::make_unique<TimerThread>();
+    const auto interval = std::chrono::duration<double>(std::max(1e-3, intervalSeconds));
+    return timerThread_->repeat(std::chrono::duration_cast<std::chrono::nanoseconds>(interval), std::move(work));
 }
 
 void EventLoopScheduler::runInBackground(const QString& queueLabel, std::function<void()> work)

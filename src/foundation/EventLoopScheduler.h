@@ -6,12 +6,16 @@
 #include <QHash>
 #include <QMutex>
 
+#include <memory>
+
 class QThreadPool;
 
 namespace quorvel {
 
+class TimerThread;
+
 // Production scheduler: main-thread work rides the Qt event loop, background work its own thread
-// pools. `main` keeps one in its scope, next to the backends, and it goes before the application
+// pools, ticks off the main thread a timer thread. `main` keeps one in its scope, next to the backends, and it goes before the application
 // object: queued background work is dropped, running work is waited for up to `shutdownBound`
 // seconds. A pool whose work is still running after that is left to the process's exit rather than
 // holding the quit.
@@ -28,6 +32,7 @@ public:
     double uptime() const override;
     std::shared_ptr<Cancellable> schedule(double delaySeconds, std::function<void()> work) override;
     std::shared_ptr<Cancellable> repeat(double intervalSeconds, std::function<void()> work) override;
+    std::shared_ptr<Cancellable> repeatOffMainThread(double intervalSeconds, std::function<void()> work) override;
     void runInBackground(const QString& queueLabel, std::function<void()> work) override;
 
 private:
@@ -40,6 +45,8 @@ private:
     QThreadPool* concurrent_ = nullptr;
     QHash<QString, QThreadPool*> serialQueues_;
     bool shutDown_ = false;
+    QMutex timerThreadLock_;
+    std::unique_ptr<TimerThread> timerThread_; // started by the first tick that asks for it
 };
 
 } // namespace quorvel

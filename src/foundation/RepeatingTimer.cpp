@@ -24,6 +24,11 @@ RepeatingTimer RepeatingTimer::every(double intervalSeconds, QObject* context, s
     return RepeatingTimer(Scheduler::current().repeat(intervalSeconds, guardedBy(context, std::move(tick))));
 }
 
+RepeatingTimer RepeatingTimer::offMainThread(double intervalSeconds, std::function<void()> tick)
+{
+    return RepeatingTimer(Scheduler::current().repeatOffMainThread(intervalSeconds, std::move(tick)));
+}
+
 void RepeatingTimer::stop()
 {
     if (timer_) {

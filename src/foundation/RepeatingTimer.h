@@ -9,7 +9,7 @@
 
 namespace quorvel {
 
-// A main-thread timer that repeats until stopped; it stops when the handle is destroyed.
+// A timer that repeats until stopped; it stops when the handle is destroyed.
 class RepeatingTimer {
 public:
     RepeatingTimer() = default;
@@ -21,6 +21,10 @@ public:
 
     // Fires `tick` every `intervalSeconds` (first after one interval) while `context` lives.
     static RepeatingTimer every(double intervalSeconds, QObject* context, std::function<void()> tick);
+    // Fires `tick` every `intervalSeconds` on the scheduler's timer thread instead (see
+    // `Scheduler::repeatOffMainThread`). Stopping or destroying the handle waits for a tick in
+    // progress, so the tick may use whatever outlives the handle.
+    static RepeatingTimer offMainThread(double intervalSeconds, std::function<void()> tick);
 
     void stop();
     bool isRunning() const;

@@ -28,6 +28,12 @@ public:
     // Runs `work` on the main thread every `intervalSeconds` until cancelled.
     virtual std::shared_ptr<Cancellable> repeat(double intervalSeconds, std::function<void()> work) = 0;
 
+    // Runs `work` every `intervalSeconds` until cancelled, but off the main thread: for a frequent
+    // check that nearly always finds nothing and hands what it finds to the main queue, so that an
+    // idle tick does not wake the main loop. `work` must be brief and safe on any thread. Cancelling
+    // waits for a tick in progress, so once it returns the work no longer runs.
+    virtual std::shared_ptr<Cancellable> repeatOffMainThread(double intervalSeconds, std::function<void()> work) = 0;
+
     // Runs `work` off the main thread. An empty queue label means the shared concurrent pool; a named
     // queue runs its items one at a time in order.
     virtual void runInBackground(const QString& queueLabel, std::function<void()> work) = 0;

@@ -35,7 +35,8 @@ struct PasteboardImage {
 };
 
 // The general clipboard. Reading is polled: `changeCount` moves on every change of the content, by
-// this program or another, so an unchanged count means nothing needs reading.
+// this program or another, so an unchanged count means nothing needs reading. The count may be read
+// from any thread; everything else is main-thread only.
 class Pasteboard {
 public:
     virtual ~Pasteboard() = default;

@@ -1,6 +1,7 @@
 #include "services/ClipboardManager.h"
 
 #include "foundation/Background.h"
+#include "foundation/MainQueue.h"
 #include "foundation/Scheduler.h"
 #include "platform/Haptics.h"
 #include "platform/Pasteboard.h"
@@ -67,7 +68,7 @@ void ClipboardManager::start()
     if (isRunning_)
         return;
     setRunning(true);
-    timer_ = RepeatingTimer::every(pollInterval, this, [this] { poll(); });
+    timer_ = RepeatingTimer::offMainThread(pollInterval, [this] { checkForChange(); });
 }
 
 void ClipboardManager::stop()
@@ -76,7 +77,19 @@ void ClipboardManager::stop()
     setRunning(false);
 }
 
-// Each change is handled once, whatever comes of it; an idle poll reads only the change count.
+// The poll's tick, on the timer thread: it reads only the change count, so an idle tick allocates
+// nothing and leaves the main loop asleep. A change is read on the main queue while still polling.
+void ClipboardManager::checkForChange()
+{
+    if (pasteboard_.changeCount() == lastChangeCount_.load(std::memory_order_relaxed))
+        return;
+    mainQueue::async(this, [this] {
+        if (isRunning_)
+            poll();
+    });
+}
+
+// Each change is handled once, whatever comes of it.
 void ClipboardManager::poll()
 {
     const int count = pasteboard_.changeCount();

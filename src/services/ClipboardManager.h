@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 
 namespace quorvel {
@@ -51,7 +52,8 @@ public:
     void setHistory(const ClipboardHistory& history);
     bool isRunning() const { return isRunning_; }
 
-    // Polls the clipboard every 0.6 s; nothing when already polling.
+    // Polls the clipboard's change count every 0.6 s (off the main thread; a change is read on it);
+    // nothing when already polling.
     void start();
     // Stops polling; the history is kept.
     void stop();
@@ -75,6 +77,7 @@ Q_SIGNALS:
 
 private:
     void setRunning(bool running);
+    void checkForChange();
     void poll();
     std::optional<ClipItem::Kind> readFilesOrText() const;
     void readImage();
@@ -83,7 +86,7 @@ private:
     platform::Pasteboard& pasteboard_;
     ClipboardHistory history_;
     bool isRunning_ = false;
-    int lastChangeCount_;
+    std::atomic<int> lastChangeCount_; // written on the main thread, read by the poll's tick too
     int imagesInFlight_ = 0;
     quint64 historyEpoch_ = 0; // moves whenever the history is replaced from outside
     RepeatingTimer timer_;

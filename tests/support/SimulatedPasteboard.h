@@ -1,13 +1,19 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
+#include "support/VirtualScheduler.h"
 
+#include <QCoreApplication>
 #include <QStringList>
+#include <QThread>
+
+#include <atomic>
 
 namespace quorvel::test {
 
 // A clipboard that other programs "copy" to through the copy… helpers and the program reads and
-// writes through the interface. Every change, from either side, moves the change count.
+// writes through the interface. Every change, from either side, moves the change count. Only the
+// count may be read off the main thread; a content read there is counted in `readsOffMainThread`.
 class SimulatedPasteboard final : public platform::Pasteboard {
 public:
     struct Content {
@@ -20,11 +26,24 @@ public:
     };
 
     int changeCount() const override { return count; }
-    QStringList types() const override { return content.types; }
-    QList<QUrl> fileUrls() const override { return content.fileUrls; }
-    std::optional<QString> text() const override { return content.text; }
+    QStringList types() const override
+    {
+        noteRead();
+        return content.types;
+    }
+    QList<QUrl> fileUrls() const override
+    {
+        noteRead();
+        return content.fileUrls;
+    }
+    std::optional<QString> text() const override
+    {
+        noteRead();
+        return content.text;
+    }
     std::optional<platform::PasteboardImage> image() const override
     {
+        noteRead();
         if (content.png)
             return platform::PasteboardImage{*content.png, "png", {}};
         if (content.image)
@@ -80,10 +99,20 @@ public:
     }
 
     Content content;
-    int count = 0;
+    std::atomic<int> count = 0; // read by the clipboard poll's tick, which may run on another thread
     int clears = 0; // how often the program emptied the clipboard
+    mutable std::atomic<int> readsOffMainThread = 0;
 
 private:
+    // Off the main thread: on another thread, or in a virtual clock's tick that stands for one.
+    void noteRead() const
+    {
+        const auto* clock = dynamic_cast<const VirtualScheduler*>(&Scheduler::current());
+        const QCoreApplication* app = QCoreApplication::instance();
+        if ((clock && clock->inOffMainThreadTick()) || (app && QThread::currentThread() != app->thread()))
+            readsOffMainThread += 1;
+    }
+
     void addType(const QString& type)
     {
         if (!content.types.contains(type))

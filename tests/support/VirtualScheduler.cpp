@@ -9,6 +9,7 @@ namespace quorvel::test {
 struct VirtualScheduler::Entry final : Cancellable {
     double due = 0;
     double interval = 0; // > 0: repeating
+    bool offMainThread = false;
     std::function<void()> work;
     bool cancelled = false;
     bool finished = false;
@@ -67,6 +68,13 @@ std::shared_ptr<Cancellable> VirtualScheduler::repeat(double intervalSeconds, st
     return entry;
 }
 
+std::shared_ptr<Cancellable> VirtualScheduler::repeatOffMainThread(double intervalSeconds, std::function<void()> work)
+{
+    auto entry = std::static_pointer_cast<Entry>(repeat(intervalSeconds, std::move(work)));
+    entry->offMainThread = true;
+    return entry;
+}
+
 void VirtualScheduler::runInBackground(const QString&, std::function<void()> work)
 {
     background_.push_back(std::move(work));
@@ -90,7 +98,9 @@ void VirtualScheduler::advance(double seconds)
         } else {
             entry->finished = true;
         }
+        inOffMainThreadTick_ = entry->offMainThread;
         entry->work();
+        inOffMainThreadTick_ = false;
     }
     elapsed_ = target;
 }

@@ -26,6 +26,9 @@ public:
     double uptime() const override;
     std::shared_ptr<Cancellable> schedule(double delaySeconds, std::function<void()> work) override;
     std::shared_ptr<Cancellable> repeat(double intervalSeconds, std::function<void()> work) override;
+    // Like `repeat`: the ticks run on the calling thread while the clock advances, and while one
+    // runs `inOffMainThreadTick()` says so, for fakes that check what such a tick touches.
+    std::shared_ptr<Cancellable> repeatOffMainThread(double intervalSeconds, std::function<void()> work) override;
     void runInBackground(const QString& queueLabel, std::function<void()> work) override;
 
     // Moves time forward by `seconds`, running every task that falls due, in due order (ties in the
@@ -37,6 +40,7 @@ public:
     void drainBackground();
 
     void setNow(const QDateTime& now);
+    bool inOffMainThreadTick() const { return inOffMainThreadTick_; }
     int pendingCount() const;
     // The intervals of the repeating timers still running, shortest first.
     QList<double> repeatingIntervals() const;
@@ -49,6 +53,7 @@ private:
     void enqueue(const std::shared_ptr<Entry>& entry);
 
     double elapsed_ = 0;
+    bool inOffMainThreadTick_ = false;
     QDateTime origin_;
     unsigned long long sequence_ = 0;
     std::multimap<std::pair<double, unsigned long long>, std::shared_ptr<Entry>> queue_;

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
+
 class QClipboard;
 class QMimeData;
 
@@ -50,7 +52,7 @@ private:
 
     QClipboard* clipboard_;
     QObject watcher_;
-    int changeCount_ = 0;
+    std::atomic<int> changeCount_ = 0; // the clipboard poll reads it off the main thread
     Written written_;
     QPointer<QMimeData> published_; // that content while it is still on the clipboard
 };

@@ -110,6 +110,22 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 1);
     }
 
+    void theTickReadsOnlyTheCountAndEachKindOfCopyIsReadOnTheMainQueue()
+    {
+        pasteboard->copyText(QStringLiteral("text"));
+        poll();
+        pasteboard->copyFiles(files(2), QStringLiteral("file0.txt"));
+        poll();
+        pasteboard->copyImage(png(4, 4));
+        poll();
+        pasteboard->copyImage(platform::PasteboardImage{encoded(picture(4, 4), "BMP"), "bmp", {}});
+        poll();
+        pasteboard->copyText(QStringLiteral("secret"), {platform::pasteboardType::concealed});
+        poll();
+        QCOMPARE(items().size(), 4);
+        QCOMPARE(pasteboard->readsOffMainThread.load(), 0);
+    }
+
     void copyingTheSameTextAgainMovesItUpAsANewEntry()
     {
         pasteboard->copyText(QStringLiteral("same"));
