@@ -3,27 +3,49 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quorvel {
+
+namespace {
+// A scaled or smoothly sampled picture is blended as one span per row, and the raster engine hands a
+// call of 96 spans or more to its thread pool: drawn in bands of fewer rows, it stays on this thread.
+constexpr int kRowsPerSpanDraw = 64;
+
+QList<QRect> bands(const QRect& rect, bool bySpans)
+{
+    if (!bySpans || rect.height() <= kRowsPerSpanDraw)
+        return {rect};
+    QList<QRect> result;
+    for (int top = rect.top(); top <= rect.bottom(); top += kRowsPerSpanDraw)
+        result.append(QRect(rect.left(), top, rect.width(), std::min(kRowsPerSpanDraw, rect.bottom() + 1 - top)));
+    return result;
+}
+} // namespace
 
 void drawPerClipRect(QPainter& painter, const std::function<void()>& draw, const QRegion* within)
 {
     QRegion clip = painter.paintEngine() ? painter.paintEngine()->systemClip() : QRegion();
     if (within)
         clip = clip.isEmpty() ? *within : clip & *within;
-    if (!within && clip.rectCount() <= 1) {
+    const bool bySpans = painter.deviceTransform().type() > QTransform::TxTranslate
+        || painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    if (!within && (clip.isEmpty() || (!bySpans && clip.rectCount() <= 1))) {
         draw();
         return;
     }
     // The clip rectangles are in device pixels, the painter's clip in its logical coordinates: set
     // under the painter's base transform, they map back to exactly those pixels.
     const QTransform transform = painter.transform();
-    for (const QRect& rect : clip) {
-        painter.save();
-        painter.resetTransform();
-        painter.setClipRect(painter.deviceTransform().inverted().mapRect(QRectF(rect)), Qt::IntersectClip);
-        painter.setTransform(transform);
-        draw();
-        painter.restore();
+    for (const QRect& clipRect : clip) {
+        for (const QRect& rect : bands(clipRect, bySpans)) {
+            painter.save();
+            painter.resetTransform();
+            painter.setClipRect(painter.deviceTransform().inverted().mapRect(QRectF(rect)), Qt::IntersectClip);
+            painter.setTransform(transform);
+            draw();
+            painter.restore();
+        }
     }
 }
 

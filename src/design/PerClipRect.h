@@ -11,7 +11,9 @@ namespace quorvel {
 // Runs `draw` once for each rectangle of the painter's system clip, clipped to it. Qt's raster engine
 // blends a scaled or faded picture under a clip of many rectangles span by span on its thread pool;
 // under a single rectangle it copies it directly, so a picture drawn through this costs only its area.
-// With `within` (device pixels) only the rectangles of the system clip's part inside it are drawn.
+// A scaled or smoothly sampled picture is still blended by spans: its rectangles are cut into bands
+// short enough to stay on this thread. With `within` (device pixels) only the rectangles of the system
+// clip's part inside it are drawn.
 void drawPerClipRect(QPainter& painter, const std::function<void()>& draw, const QRegion* within = nullptr);
 
 } // namespace quorvel

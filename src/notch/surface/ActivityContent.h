@@ -40,6 +40,8 @@ public:
     void setOnScreen(bool onScreen);
 
     void paint(QPainter& painter, const QRectF& rect) const;
+    // What `paint` draws into `rect` lies within this; empty while there is no activity.
+    QRectF inkedArea(const QRectF& rect) const { return activity_ ? rect : QRectF(); }
 
     // The level bar's fill: the level's share of the bar, never thinner than 3 points nor wider than
     // the bar; a level that is not a number shows the thinnest fill.

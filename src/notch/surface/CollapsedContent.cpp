@@ -9,6 +9,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel {
@@ -195,38 +196,68 @@ const QPixmap& CollapsedContent::thumbnail(const NowPlaying& now, double deviceP
     return thumbnail_;
 }
 
-void CollapsedContent::paint(QPainter& painter, const QRectF& rect) const
+CollapsedContent::Items CollapsedContent::items(const QRectF& rect) const
 {
+    Items items;
     const double side = sideWidth(rect.width(), deadZone_);
     const QRectF right(rect.right() - side, rect.top(), side, rect.height());
     const double middle = rect.center().y();
-
+    items.presence = std::clamp(glyphPresence_.value(), 0.0, 1.0);
     const NowPlaying now = current();
-    const double presence = std::clamp(glyphPresence_.value(), 0.0, 1.0);
-    if (presence > 0 && !thumbnailHidden_ && now.artwork && !now.artwork->isNull()) {
+    if (items.presence > 0 && !thumbnailHidden_ && now.artwork && !now.artwork->isNull())
+        items.thumbnail = thumbnailFrame(rect);
+    double trailing = right.right();
+    items.hint = currentBatteryHint();
+    if (items.hint != BatteryHint::none) {
+        items.battery = QRectF(trailing - kHintFontSize - 3, middle - (kHintFontSize + 3) / 2, kHintFontSize + 3, kHintFontSize + 3);
+        trailing = items.battery->left() - itemSpacing;
+    }
+    if (items.presence > 0) {
+        const QSizeF glyph = waveform_.size();
+        items.glyph = QRectF(trailing - glyph.width(), middle - glyph.height() / 2, glyph.width(), glyph.height());
+    }
+    return items;
+}
+
+QRectF CollapsedContent::inkedArea(const QRectF& rect) const
+{
+    const Items drawn = items(rect);
+    QRectF area;
+    // A symbol's outline may reach a little past its box, and so may its antialiased edge.
+    constexpr double kSymbolReach = 2;
+    if (drawn.thumbnail)
+        area |= *drawn.thumbnail;
+    if (drawn.battery)
+        area |= drawn.battery->adjusted(-kSymbolReach, -kSymbolReach, kSymbolReach, kSymbolReach);
+    if (drawn.glyph) {
+        // The bars stand centred on the box's middle, as tall as they are at the moment.
+        const std::vector<double> heights = waveform_.barHeights();
+        const double tallest = std::max(drawn.glyph->height(), heights.empty() ? 0.0 : *std::max_element(heights.begin(), heights.end()));
+        area |= QRectF(drawn.glyph->left(), drawn.glyph->center().y() - tallest / 2, drawn.glyph->width(), tallest);
+    }
+    return area;
+}
+
+void CollapsedContent::paint(QPainter& painter, const QRectF& rect) const
+{
+    const Items drawn = items(rect);
+    if (drawn.thumbnail) {
         painter.save();
-        painter.setOpacity(painter.opacity() * presence);
-        paintThumbnail(painter, thumbnailFrame(rect));
+        painter.setOpacity(painter.opacity() * drawn.presence);
+        paintThumbnail(painter, *drawn.thumbnail);
         painter.restore();
     }
-
-    double trailing = right.right();
-    const BatteryHint hint = currentBatteryHint();
-    if (hint != BatteryHint::none) {
-        const QRectF box(trailing - kHintFontSize - 3, middle - (kHintFontSize + 3) / 2, kHintFontSize + 3, kHintFontSize + 3);
-        paintBatteryHint(painter, box, hint);
-        trailing = box.left() - itemSpacing;
-    }
-    if (presence > 0) {
-        const QSizeF glyph = waveform_.size();
-        const QRectF box(trailing - glyph.width(), middle - glyph.height() / 2, glyph.width(), glyph.height());
-        const double scale = kGlyphHiddenScale + (1 - kGlyphHiddenScale) * presence;
+    if (drawn.battery)
+        paintBatteryHint(painter, *drawn.battery, drawn.hint);
+    if (drawn.glyph) {
+        const QRectF& box = *drawn.glyph;
+        const double scale = kGlyphHiddenScale + (1 - kGlyphHiddenScale) * drawn.presence;
         painter.save();
-        painter.setOpacity(painter.opacity() * presence);
+        painter.setOpacity(painter.opacity() * drawn.presence);
         painter.translate(box.center());
         painter.scale(scale, scale);
         painter.translate(-box.center());
-        waveform_.paint(painter, box, waveformTint(now));
+        waveform_.paint(painter, box, waveformTint(current()));
         painter.restore();
     }
 }

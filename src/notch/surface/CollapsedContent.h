@@ -49,6 +49,8 @@ public:
 
     // Paints into `rect`, the padded inside of the notch.
     void paint(QPainter& painter, const QRectF& rect) const;
+    // What `paint` draws into `rect` lies within this; empty while it draws nothing.
+    QRectF inkedArea(const QRectF& rect) const;
 
     // The hint beside the drawn notch: only with the preference on and no camera housing in the way.
     static BatteryHint batteryHint(bool showBattery, double deadZone, bool isCharging, bool isPresent, double level);
@@ -69,6 +71,15 @@ public:
     const BatteryBolt& bolt() const { return bolt_; }
 
 private:
+    // The boxes `paint` fills, present only where it draws.
+    struct Items {
+        std::optional<QRectF> thumbnail;
+        std::optional<QRectF> battery;
+        std::optional<QRectF> glyph;
+        BatteryHint hint = BatteryHint::none;
+        double presence = 0;
+    };
+    Items items(const QRectF& rect) const;
     void observe();
     void mediaChanged();
     void changed() const;

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quorvel {
 
@@ -275,7 +276,7 @@ void NotchRootView::switchContent(Content next, const Animation& animation, bool
     repaintSurface();
 }
 
-NotchEntrance& NotchRootView::entrance(Content content)
+const NotchEntrance& NotchRootView::entrance(Content content) const
 {
     switch (content) {
     case Content::collapsed:
@@ -286,6 +287,11 @@ NotchEntrance& NotchRootView::entrance(Content content)
         return expandedEntrance_;
     }
     return collapsedEntrance_;
+}
+
+NotchEntrance& NotchRootView::entrance(Content content)
+{
+    return const_cast<NotchEntrance&>(std::as_const(*this).entrance(content));
 }
 
 bool NotchRootView::isAnimating() const
@@ -406,6 +412,23 @@ void NotchRootView::followGlowPresence()
     }
 }
 
+QRegion NotchRootView::partsArea() const
+{
+    // A pixel and a half around what the parts ink: their antialiased edges, rounded outwards.
+    constexpr int kEdgeReach = 2;
+    QRegion area;
+    auto add = [&](Content content, const QRectF& inked) {
+        const NotchEntrance& part = entrance(content);
+        if (!part.isVisible() || part.opacity() <= 0 || inked.isEmpty())
+            return;
+        const QRectF mapped = part.transform(contentRect(content)).mapRect(inked);
+        area += mapped.toAlignedRect().adjusted(-kEdgeReach, -kEdgeReach, kEdgeReach, kEdgeReach);
+    };
+    add(Content::collapsed, collapsed_->inkedArea(contentRect(Content::collapsed)));
+    add(Content::activity, activity_->inkedArea(contentRect(Content::activity)));
+    return area;
+}
+
 bool NotchRootView::paintsParts() const
 {
     return collapsedEntrance_.isVisible() || activityEntrance_.isVisible();
@@ -486,20 +509,23 @@ void NotchRootView::placeExpandedContent()
     host_->place(surface.toAlignedRect(), contentPadding(Content::expanded, metrics).toMargins());
 }
 
+bool NotchRootView::silhouetteCovers(const QRect& area) const
+{
+    // The silhouette is convex, so it covers the area when it holds the area's corners, taken a pixel
+    // and a half out to stay clear of the outline's rounding to whole pixels.
+    const QRectF margin = QRectF(area).adjusted(-1.5, -1.5, 1.5, 1.5).translated(-surfaceRect().topLeft());
+    const QPainterPath& silhouette = silhouettePath();
+    return !area.isEmpty() && silhouette.contains(margin.topLeft()) && silhouette.contains(margin.topRight())
+        && silhouette.contains(margin.bottomLeft()) && silhouette.contains(margin.bottomRight());
+}
+
 void NotchRootView::clipExpandedContent()
 {
     if (host_->isHidden())
         return;
-    // Where the silhouette already covers all the host draws, its outline's pixels change nothing. It
-    // is convex, so it covers the area when it holds the area's corners, taken a pixel and a half out
-    // to stay clear of the outline's rounding to whole pixels.
+    // Where the silhouette already covers all the host draws, its outline's pixels change nothing.
     const QRect drawn = host_->drawnArea();
-    const QRectF surface = surfaceRect();
-    const QRectF margin = QRectF(drawn).adjusted(-1.5, -1.5, 1.5, 1.5).translated(-surface.topLeft());
-    const QPainterPath& silhouette = silhouettePath();
-    const bool covered = !drawn.isEmpty() && silhouette.contains(margin.topLeft()) && silhouette.contains(margin.topRight())
-        && silhouette.contains(margin.bottomLeft()) && silhouette.contains(margin.bottomRight());
-    host_->clipTo(covered ? QRegion(drawn) : silhouetteRegion());
+    host_->clipTo(silhouetteCovers(drawn) ? QRegion(drawn) : silhouetteRegion());
 }
 
 // Painting ---------------------------------------------------------------------------------------
@@ -527,9 +553,12 @@ void NotchRootView::paintEvent(QPaintEvent*)
         painter.fillPath(rimPath(), QColor(grey, grey, grey));
     }
     painter.resetTransform();
-    if (!paintsParts())
+    const QRegion parts = partsArea();
+    if (parts.isEmpty())
         return;
-    painter.setClipPath(silhouettePath().translated(surface.topLeft()));
+    // Within the silhouette's full black the clip would change no pixel the parts draw.
+    if (!silhouetteCovers(parts.boundingRect()))
+        painter.setClipPath(silhouettePath().translated(surface.topLeft()));
 
     auto paintPart = [&](Content content, const std::function<void(const QRectF&)>& draw) {
         const NotchEntrance& part = entrance(content);

@@ -116,6 +116,9 @@ private:
     // Only the edges changed (size, radius, rim, glow): the steady black inside is left alone.
     void repaintEdges();
     bool paintsParts() const;
+    // Where the collapsed strip and the activity readout draw now; empty while they draw nothing.
+    QRegion partsArea() const;
+    bool silhouetteCovers(const QRect& area) const;
     void followGlowPresence();
     // Whether the pointer is over the silhouette; crossing events may be stale, so without a fresh
     // position from a move the pointer is asked where it is, except after a leave that is trusted.
@@ -124,6 +127,7 @@ private:
     void placeExpandedContent();
     void clipExpandedContent();
     NotchEntrance& entrance(Content content);
+    const NotchEntrance& entrance(Content content) const;
     bool reduceMotion() const;
     QRectF contentRect(Content content) const;
     struct Outline {

@@ -110,6 +110,61 @@ private Q_SLOTS:
         battery.stop();
     }
 
+    // The root view repaints and clips the strip only where it says it draws: every pixel it paints,
+    // with the bars bouncing mid-way and the glyph on its way in, lies in that area.
+    void collapsedStripDrawsOnlyWithinItsInkedArea_data()
+    {
+        QTest::addColumn<bool>("charging");
+        QTest::addColumn<double>("level");
+        QTest::addColumn<bool>("mediaPeek");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("nothing to show") << false << 80.0 << false << 1.0;
+        QTest::newRow("low battery") << false << 15.0 << false << 1.0;
+        QTest::newRow("charging") << true << 50.0 << false << 1.0;
+        QTest::newRow("media peek coming in") << false << 80.0 << true << 0.08;
+        QTest::newRow("media peek, bars bouncing, low battery") << false << 15.0 << true << 1.3;
+    }
+    void collapsedStripDrawsOnlyWithinItsInkedArea()
+    {
+        QFETCH(bool, charging);
+        QFETCH(double, level);
+        QFETCH(bool, mediaPeek);
+        QFETCH(double, seconds);
+        test::VirtualScheduler clock;
+        BatteryMonitor battery;
+        battery.start();
+        NowPlayingManager media(MediaAdapterEngine::Locations{}, *platform_.workspace);
+        CollapsedContent content(&media, &battery);
+        content.setShowBattery(true);
+        content.setOnScreen(true);
+        platform_.power->setSources({{"BAT0", test::SimulatedPowerSources::battery(level, 100, charging ? "AC Power" : "Battery Power", charging)}});
+        media.apply(QJsonObject{{"title", "Song"}, {"playing", true}, {"artworkData", pngBase64(QColor(200, 40, 40))}});
+        clock.drainBackground();
+        clock.runUntilIdle();
+        content.setShowMediaGlyph(mediaPeek, Animation::spring(0.35, 1.0));
+        settle(clock, seconds);
+
+        const QRectF rect(14.25, 0.5, 212, 32);
+        QImage image(260, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        content.paint(painter, rect);
+        painter.end();
+        const QRect inked = content.inkedArea(rect).toAlignedRect();
+        QRegion drawn;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    drawn += QRect(x, y, 1, 1);
+            }
+        }
+        const bool showsSomething = charging || level < 20 || mediaPeek;
+        QCOMPARE(!drawn.isEmpty(), showsSomething);
+        QCOMPARE(!inked.isEmpty(), showsSomething);
+        QVERIFY2((drawn - inked).isEmpty(), qPrintable(QStringLiteral("drawn outside the inked area")));
+        battery.stop();
+    }
+
     void mediaPeekShowsArtworkAndTintsTheEqualiser()
     {
         test::VirtualScheduler clock;

@@ -8,6 +8,7 @@
 #include "notch/NotchViewModel.h"
 #include "notch/NotchWindowController.h"
 #include "notch/PassthroughHostingView.h"
+#include "notch/surface/CollapsedContent.h"
 #include "notch/surface/ExpandedContentHost.h"
 #include "notch/surface/NotchRootView.h"
 #include "notch/surface/PanelContent.h"
@@ -194,7 +195,11 @@ private Q_SLOTS:
         platform_.shaper->setCompositor(true);
     }
 
-    void cleanup() { AnimationTicker::shared().setInstantAnimations(false); }
+    void cleanup()
+    {
+        AnimationTicker::shared().setInstantAnimations(false);
+        platform_.power->setSources({});
+    }
 
     void screensOnePlain() { platform_.screens->setScreens({test::SimulatedScreens::plain(QRectF(0, 0, 1920, 1080))}); }
 
@@ -504,16 +509,25 @@ private Q_SLOTS:
     void framesRepaintEverythingThatChanged_data()
     {
         QTest::addColumn<bool>("glow");
-        QTest::newRow("without glow") << false;
-        QTest::newRow("with glow") << true;
+        QTest::addColumn<bool>("lowBattery"); // the collapsed strip draws its hint while it fades
+        QTest::newRow("without glow") << false << false;
+        QTest::newRow("with glow") << true << false;
+        QTest::newRow("battery hint in the strip") << false << true;
+        QTest::newRow("battery hint and glow") << true << true;
     }
 
     void framesRepaintEverythingThatChanged()
     {
         QFETCH(bool, glow);
+        QFETCH(bool, lowBattery);
         AnimationTicker::shared().setInstantAnimations(false);
         test::VirtualScheduler clock;
+        AppSettings::shared().setShowBattery(true);
+        platform_.power->setSources({{"BAT0", test::SimulatedPowerSources::battery(lowBattery ? 12 : 80, 100, "Battery Power", false)}});
         Surface s;
+        clock.runUntilIdle();
+        QCOMPARE(s.view.findChild<CollapsedContent*>()->currentBatteryHint(),
+                 lowBattery ? CollapsedContent::BatteryHint::low : CollapsedContent::BatteryHint::none);
         s.view.setContentFactory(buildPanelContent); // the real modules, parts made of widgets among them
         s.view.setWindowFlag(Qt::FramelessWindowHint);
         s.view.show();

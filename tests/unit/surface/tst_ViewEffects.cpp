@@ -187,16 +187,20 @@ private Q_SLOTS:
         QTest::addColumn<QTransform>("transform");
         QTest::addColumn<bool>("smooth");
         QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("tall"); // ink down the whole side, under a clip of one tall rectangle
         const QTransform about = QTransform::fromTranslate(70, 8);
         auto scaledBy = [&](double scale) { return about.inverted() * QTransform::fromScale(scale, scale) * about; };
-        QTest::newRow("in place") << QTransform() << false << 1.0;
-        QTest::newRow("half a pixel over") << QTransform::fromTranslate(0.5, 0.3) << false << 1.0;
-        QTest::newRow("entrance start") << scaledBy(0.92) << false << 1.0;
-        QTest::newRow("nearly in") << scaledBy(0.997) << false << 1.0;
-        QTest::newRow("leaving, smooth") << scaledBy(0.94) << true << 1.0;
-        QTest::newRow("grown, smooth") << scaledBy(1.07) << true << 1.0;
-        QTest::newRow("double density") << scaledBy(0.95) << false << 2.0;
-        QTest::newRow("double density, smooth") << scaledBy(0.96) << true << 2.0;
+        QTest::newRow("in place") << QTransform() << false << 1.0 << false;
+        QTest::newRow("half a pixel over") << QTransform::fromTranslate(0.5, 0.3) << false << 1.0 << false;
+        QTest::newRow("entrance start") << scaledBy(0.92) << false << 1.0 << false;
+        QTest::newRow("nearly in") << scaledBy(0.997) << false << 1.0 << false;
+        QTest::newRow("leaving, smooth") << scaledBy(0.94) << true << 1.0 << false;
+        QTest::newRow("grown, smooth") << scaledBy(1.07) << true << 1.0 << false;
+        QTest::newRow("double density") << scaledBy(0.95) << false << 2.0 << false;
+        QTest::newRow("double density, smooth") << scaledBy(0.96) << true << 2.0 << false;
+        QTest::newRow("tall, in place, smooth") << QTransform() << true << 1.0 << true;
+        QTest::newRow("tall, leaving, smooth") << scaledBy(0.94) << true << 1.0 << true;
+        QTest::newRow("tall, entrance start") << scaledBy(0.92) << false << 1.0 << true;
     }
 
     void sparsePictureDrawsWhatThePlainPictureDraws()
@@ -204,13 +208,17 @@ private Q_SLOTS:
         QFETCH(QTransform, transform);
         QFETCH(bool, smooth);
         QFETCH(double, ratio);
+        QFETCH(bool, tall);
+        const int height = tall ? 200 : 90;
         // Ink in a few places: a corner pixel, a word, a pixel on a tile's edge, one barely visible.
-        QImage ink(QSize(140, 90) * ratio, QImage::Format_ARGB32_Premultiplied);
+        QImage ink(QSize(140, height) * ratio, QImage::Format_ARGB32_Premultiplied);
         ink.fill(Qt::transparent);
         {
             QPainter painter(&ink);
             painter.setPen(Qt::white);
             painter.drawText(QRect(QPoint(50, 40) * ratio, QSize(80, 30) * ratio), Qt::AlignCenter, QStringLiteral("Ink"));
+            if (tall)
+                painter.fillRect(QRect(QPoint(135, 0) * ratio, QSize(2, height) * ratio), QColor(90, 200, 120, 180));
         }
         ink.setPixel(0, 0, qRgba(255, 255, 255, 255));
         ink.setPixel(31, 47, qRgba(200, 40, 40, 200));
@@ -221,12 +229,14 @@ private Q_SLOTS:
 
         enum class Way { nothing, plain, sparse };
         auto draw = [&](Way way) {
-            QImage target(QSize(200, 130) * ratio, QImage::Format_ARGB32_Premultiplied);
+            QImage target(QSize(200, height + 40) * ratio, QImage::Format_ARGB32_Premultiplied);
             target.setDevicePixelRatio(ratio);
             target.fill(QColor(10, 20, 30));
-            // As the window system clips a frame: to what it repaints, here two separate areas.
-            target.paintEngine()->setSystemClip(QRegion(QRect(QPoint(0, 0), QSize(200, 60) * ratio))
-                                                + QRegion(QRect(QPoint(30, 70) * ratio, QSize(170, 60) * ratio)));
+            // As the window system clips a frame: to what it repaints, here two separate areas or one tall one.
+            const QRegion repainted = tall ? QRegion(QRect(QPoint(0, 0), target.size()))
+                                           : QRegion(QRect(QPoint(0, 0), QSize(200, 60) * ratio))
+                    + QRegion(QRect(QPoint(30, 70) * ratio, QSize(170, 60) * ratio));
+            target.paintEngine()->setSystemClip(repainted);
             QPainter painter(&target);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
             painter.setOpacity(0.45);
