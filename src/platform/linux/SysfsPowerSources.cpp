@@ -1,12 +1,15 @@
 #include "platform/linux/SysfsPowerSources.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <libudev.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace quorvel::platform::linux_backend {
@@ -14,15 +17,38 @@ namespace quorvel::platform::linux_backend {
 namespace {
 
 // Sysfs attributes are one short line; anything longer is not a value we know.
-constexpr qint64 maxAttributeBytes = 256;
+constexpr size_t maxAttributeBytes = 256;
 
+// Plain system calls, one open, read and close: QFile's stat calls and buffers made up most of a scan.
+// A file that opens but cannot be read reads as empty.
 std::optional<QString> readAttribute(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    const QByteArray bytes = file.read(maxAttributeBytes);
-    return QString::fromLatin1(bytes).trimmed();
+    char bytes[maxAttributeBytes];
+    ssize_t length;
+    do {
+        length = ::read(fd, bytes, sizeof bytes);
+    } while (length < 0 && errno == EINTR);
+    ::close(fd);
+    return QString::fromLatin1(bytes, std::max<ssize_t>(length, 0)).trimmed();
+}
+
+// The root's entries in name order (each supply is a link to its device), hidden ones left out.
+QStringList supplyNames(const QString& root)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(root).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            names.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
 }
 
 std::optional<qint64> readNumber(const QString& path)
@@ -91,7 +117,8 @@ SysfsPowerSources::~SysfsPowerSources()
 QStringList SysfsPowerSources::powerSourcesList() const
 {
     QStringList batteries;
-    const QStringList names = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names = supplyNames(root_);
+    kinds_.removeIf([&](const auto& kind) { return !names.contains(kind.key()); });
     for (const QString& name : names) {
         if (isMachineBattery(name))
             batteries.append(name);
@@ -126,6 +153,7 @@ bool SysfsPowerSources::isMonitoring() const
 
 void SysfsPowerSources::announceChange()
 {
+    kinds_.clear(); // a supply may have come or gone under a name seen before
     Q_EMIT powerSourcesChanged();
 }
 
@@ -164,23 +192,33 @@ QString SysfsPowerSources::supplyPath(const QString& name) const
     return root_ + QLatin1Char('/') + name;
 }
 
+const SysfsPowerSources::SupplyKind& SysfsPowerSources::kindOf(const QString& name) const
+{
+    auto known = kinds_.find(name);
+    if (known == kinds_.end()) {
+        const QString supply = supplyPath(name);
+        known = kinds_.insert(name, SupplyKind{readAttribute(supply + QStringLiteral("/type")),
+                                               readAttribute(supply + QStringLiteral("/scope"))});
+    }
+    return *known;
+}
+
 bool SysfsPowerSources::isMachineBattery(const QString& name) const
 {
-    const QString supply = supplyPath(name);
-    return readAttribute(supply + QStringLiteral("/type")) == QStringLiteral("Battery")
-           && readAttribute(supply + QStringLiteral("/scope")) != QStringLiteral("Device")
-           && readAttribute(supply + QStringLiteral("/present")) != QStringLiteral("0");
+    const SupplyKind& kind = kindOf(name);
+    return kind.type == QStringLiteral("Battery") && kind.scope != QStringLiteral("Device")
+           && readAttribute(supplyPath(name) + QStringLiteral("/present")) != QStringLiteral("0");
 }
 
 bool SysfsPowerSources::isOnExternalPower(const QString& battery) const
 {
     bool hasCharger = false;
-    const QStringList names = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names = supplyNames(root_);
     for (const QString& name : names) {
-        const std::optional<QString> type = readAttribute(supplyPath(name) + QStringLiteral("/type"));
-        if (type != QStringLiteral("Mains") && type != QStringLiteral("USB"))
+        const SupplyKind& kind = kindOf(name);
+        if (kind.type != QStringLiteral("Mains") && kind.type != QStringLiteral("USB"))
             continue;
-        if (readAttribute(supplyPath(name) + QStringLiteral("/scope")) == QStringLiteral("Device"))
+        if (kind.scope == QStringLiteral("Device"))
             continue;
         hasCharger = true;
         if (readAttribute(supplyPath(name) + QStringLiteral("/online")) == QStringLiteral("1"))

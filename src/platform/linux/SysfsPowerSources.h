@@ -2,6 +2,7 @@
 
 #include "platform/PowerSources.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -27,7 +28,9 @@ namespace quorvel::platform::linux_backend {
 //
 // Changes come from udev's power_supply events through a socket notifier on the main thread; the
 // files are never polled. Without udev (a container, no netlink), the sources still read right and
-// only the notification is missing.
+// only the notification is missing. A supply's type and scope do not change while it exists, so
+// they are read once and kept until udev reports a change or the supply leaves the listing; a
+// read reads only the values that move. Main thread only.
 class SysfsPowerSources final : public PowerSources {
     Q_OBJECT
 public:
@@ -47,11 +50,17 @@ public:
 private:
     void startMonitor();
     void receiveEvents();
+    struct SupplyKind {
+        std::optional<QString> type;
+        std::optional<QString> scope;
+    };
+    const SupplyKind& kindOf(const QString& name) const;
     QString supplyPath(const QString& name) const;
     bool isMachineBattery(const QString& name) const;
     bool isOnExternalPower(const QString& battery) const;
 
     QString root_;
+    mutable QHash<QString, SupplyKind> kinds_;
     udev* udev_ = nullptr;
     udev_monitor* monitor_ = nullptr;
     std::unique_ptr<QSocketNotifier> notifier_;

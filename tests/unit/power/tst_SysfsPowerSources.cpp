@@ -35,6 +35,12 @@ void writeTree(const QString& root, const Tree& tree)
 const QMap<QString, QString> mainsOffline{{"type", "Mains"}, {"online", "0"}};
 const QMap<QString, QString> mainsOnline{{"type", "Mains"}, {"online", "1"}};
 
+PowerSourceDescription halfOnBatteryAtStart()
+{
+    return {{key::currentCapacity, 50}, {key::maxCapacity, 100}, {key::powerSourceState, state::batteryPower},
+            {key::isCharging, false}};
+}
+
 } // namespace
 
 class SysfsPowerSourcesTest : public QObject {
@@ -160,6 +166,60 @@ private Q_SLOTS:
             QVERIFY(description);
             QVERIFY(description->value(key::powerSourceState).toString().endsWith("Power"));
         }
+    }
+
+    // A scan after a first one: values are read again every time, a supply's kind once it may have changed.
+    void laterScansSeeWhatChanged_data()
+    {
+        QTest::addColumn<Tree>("change");
+        QTest::addColumn<QStringList>("goneFirst"); // supplies removed, and a scan made, before the change
+        QTest::addColumn<bool>("announced");        // udev reports the change
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<PowerSourceDescription>("first");
+
+        QTest::newRow("charge, status and charger move unannounced")
+            << Tree{{"AC", mainsOnline}, {"BAT0", {{"status", "Charging"}, {"capacity", "40"}}}} << QStringList{} << false
+            << QStringList{"BAT0"}
+            << PowerSourceDescription{{key::currentCapacity, 40}, {key::maxCapacity, 100}, {key::powerSourceState, state::acPower},
+                                      {key::isCharging, true}};
+        QTest::newRow("battery taken out unannounced") << Tree{{"BAT0", {{"present", "0"}}}} << QStringList{} << false
+                                                        << QStringList{} << PowerSourceDescription{};
+        QTest::newRow("battery now a device's, announced") << Tree{{"BAT0", {{"scope", "Device"}}}} << QStringList{} << true
+                                                            << QStringList{} << PowerSourceDescription{};
+        QTest::newRow("mouse battery back as the machine's, unannounced")
+            << Tree{{"BAT1", {{"type", "Battery"}, {"scope", "System"}, {"capacity", "30"}}}} << QStringList{"BAT1"} << false
+            << QStringList{"BAT0", "BAT1"} << halfOnBatteryAtStart();
+        QTest::newRow("charger back as a device's, unannounced")
+            << Tree{{"AC", {{"type", "USB"}, {"scope", "Device"}, {"online", "1"}}}} << QStringList{"AC"} << false
+            << QStringList{"BAT0"} << halfOnBatteryAtStart();
+    }
+
+    void laterScansSeeWhatChanged()
+    {
+        QFETCH(Tree, change);
+        QFETCH(QStringList, goneFirst);
+        QFETCH(bool, announced);
+        QFETCH(QStringList, listed);
+        QFETCH(PowerSourceDescription, first);
+        QTemporaryDir root;
+        writeTree(root.path(), {{"AC", mainsOffline},
+                                {"BAT0", {{"type", "Battery"}, {"status", "Discharging"}, {"capacity", "50"}}},
+                                {"BAT1", {{"type", "Battery"}, {"scope", "Device"}, {"capacity", "90"}}}});
+        SysfsPowerSources sources(root.path());
+        QCOMPARE(sources.powerSourcesList(), QStringList{"BAT0"});
+        QCOMPARE(sources.powerSourceDescription("BAT0"), std::optional(halfOnBatteryAtStart()));
+
+        for (const QString& supply : goneFirst)
+            QVERIFY(QDir(root.path() + "/" + supply).removeRecursively());
+        if (!goneFirst.isEmpty())
+            QCOMPARE(sources.powerSourcesList(), QStringList{"BAT0"});
+        writeTree(root.path(), change);
+        if (announced)
+            sources.announceChange();
+
+        QCOMPARE(sources.powerSourcesList(), listed);
+        if (!listed.isEmpty())
+            QCOMPARE(sources.powerSourceDescription(listed.first()), std::optional(first));
     }
 
     void anAnnouncedChangeReachesTheBatteryMonitor()
