@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/WindowShaper.h"
 
+#include <QBackingStore>
 #include <QEvent>
 
 namespace quorvel {
@@ -42,17 +43,22 @@ NotchPanel::NotchPanel(const QRect& frame, PassthroughHostingView* content)
     if (followsClickArea_)
         content_->fitWindow = [this](const QRect& part) { cover(part); };
     setFrame(frame);
-    followCompositor();
+    followShaper();
 }
 
-// A compositor that stops (or starts) while the panel is up changes whether the window must carry the
-// silhouette's bounding shape; waiting for the next redraw would leave a black box on screen.
-void NotchPanel::followCompositor()
+void NotchPanel::followShaper()
 {
     if (!platform::isInstalled<platform::WindowShaper>())
         return;
-    connect(&platform::get<platform::WindowShaper>(), &platform::WindowShaper::compositorChanged, this,
-            [this] { content_->refreshShapes(); });
+    auto& shaper = platform::get<platform::WindowShaper>();
+    // A compositor that stops (or starts) while the panel is up changes whether the window must carry
+    // the silhouette's bounding shape; waiting for the next redraw would leave a black box on screen.
+    connect(&shaper, &platform::WindowShaper::compositorChanged, this, [this] { content_->refreshShapes(); });
+    // What a growing silhouette uncovers is already drawn in the backing store: shown, not repainted.
+    connect(&shaper, &platform::WindowShaper::shapeUncovered, this, [this](QWindow* window, const QRegion& region) {
+        if (window == windowHandle() && backingStore())
+            backingStore()->flush(region, window);
+    });
 }
 
 void NotchPanel::setFrame(const QRect& frame)

@@ -33,7 +33,7 @@ protected:
 private:
     void prepareNativeWindow();
     void applyRoleAndShapes();
-    void followCompositor();
+    void followShaper();
     void cover(const QRect& part);
 
     PassthroughHostingView* content_;

@@ -41,6 +41,9 @@ public:
 
 Q_SIGNALS:
     void compositorChanged(bool hasCompositor);
+    // A visible shape set here uncovered `region` of the window (logical coordinates), and the system
+    // will not ask for it to be drawn: the window's owner puts its current pixels there.
+    void shapeUncovered(QWindow* window, const QRegion& region);
 };
 
 } // namespace quorvel::platform

@@ -2,6 +2,8 @@
 
 #include "foundation/LogCategories.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -61,6 +63,38 @@ std::array<uint32_t, N> internAtoms(xcb_connection_t* connection, const std::arr
     return atoms;
 }
 
+QRegion nativeRegion(const std::vector<xcb_rectangle_t>& rects)
+{
+    QRegion region;
+    for (const xcb_rectangle_t& r : rects)
+        region += QRect(r.x, r.y, r.width, r.height);
+    return region;
+}
+
+// Logical pixels that cover the native ones.
+QRegion logicalRegion(const QRegion& native, qreal ratio)
+{
+    if (ratio == 1.0)
+        return native;
+    QRegion region;
+    for (const QRect& r : native) {
+        const QPoint topLeft(static_cast<int>(std::floor(r.left() / ratio)), static_cast<int>(std::floor(r.top() / ratio)));
+        const QPoint end(static_cast<int>(std::ceil((r.left() + r.width()) / ratio)),
+                         static_cast<int>(std::ceil((r.top() + r.height()) / ratio)));
+        region += QRect(topLeft, end - QPoint(1, 1));
+    }
+    return region;
+}
+
+QWindow* windowWithId(xcb_window_t id)
+{
+    const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
+    for (QWindow* window : windows)
+        if (window->handle() && static_cast<xcb_window_t>(window->winId()) == id)
+            return window;
+    return nullptr;
+}
+
 } // namespace
 
 X11WindowShaper::X11WindowShaper()
@@ -85,9 +119,14 @@ X11WindowShaper::X11WindowShaper(const DisplaySession& session)
     // The compositor of the default screen owns _NET_WM_CM_S0.
     compositor_ = std::make_unique<X11SelectionOwnerWatch>(connection_, "_NET_WM_CM_S0",
                                                            [this](bool owned) { Q_EMIT compositorChanged(owned); });
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-X11WindowShaper::~X11WindowShaper() = default;
+X11WindowShaper::~X11WindowShaper()
+{
+    if (connection_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
 
 
 void X11WindowShaper::setInputRegion(QWindow* window, const QRegion& region)
@@ -151,12 +190,56 @@ void X11WindowShaper::applyShape(QWindow* window, uint8_t kind, const QRegion& r
     const auto id = static_cast<xcb_window_t>(window->winId());
     if (resetWhenEmpty && region.isEmpty()) {
         xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_NONE);
+        if (kind == XCB_SHAPE_SK_BOUNDING)
+            exposures_.shapeRemoved(id);
     } else {
         const auto rects = nativeRectangles(region, window->devicePixelRatio());
-        xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
-                             static_cast<uint32_t>(rects.size()), rects.data());
+        const xcb_void_cookie_t sent = xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED,
+                                                            id, 0, 0, static_cast<uint32_t>(rects.size()), rects.data());
+        if (kind == XCB_SHAPE_SK_BOUNDING)
+            exposures_.shapeSent(id, sent.sequence, nativeRegion(rects));
     }
-    xcb_flush(connection_);
+    flushSoon();
+}
+
+void X11WindowShaper::flushSoon()
+{
+    // A shape set for a frame goes out with the frame's pixels, which Qt sends in the same turn of the
+    // event loop: one write instead of two, and the server handles both at once. Otherwise it goes
+    // before the loop waits again.
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) {
+        xcb_flush(connection_);
+        return;
+    }
+    if (flushPending_)
+        return;
+    flushPending_ = true;
+    connect(
+        dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+        [this] {
+            flushPending_ = false;
+            xcb_flush(connection_);
+        },
+        Qt::SingleShotConnection);
+}
+
+bool X11WindowShaper::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_EXPOSE)
+        return false;
+    const auto* expose = static_cast<const xcb_expose_event_t*>(message);
+    const auto uncovered = exposures_.takeExpose(expose->window, event->full_sequence,
+                                                 QRect(expose->x, expose->y, expose->width, expose->height),
+                                                 expose->count == 0);
+    QWindow* window = uncovered ? windowWithId(expose->window) : nullptr;
+    if (!window)
+        return false;
+    Q_EMIT shapeUncovered(window, logicalRegion(*uncovered, window->devicePixelRatio()));
+    return true;
 }
 
 } // namespace quorvel::platform::linux_backend
