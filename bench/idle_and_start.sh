@@ -38,9 +38,20 @@ fi
 
 now() { perl -MTime::HiRes=time -e 'printf "%.6f\n", time'; }
 
-# CPU ns and times run, summed over the threads that exist now.
-task_totals() {
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ cpu += $1; runs += $3 } END { printf "%d %d\n", cpu, runs }'
+# Thread id, CPU ns and times run of each thread that exists now.
+task_readings() {
+    local task cpu runs
+    for task in /proc/"$1"/task/*; do
+        read -r cpu _ runs <"$task/schedstat" 2>/dev/null && echo "${task##*/} $cpu $runs"
+    done
+}
+
+# CPU ns and times run between two task_readings files, summed over the threads: one that started in
+# between counts from zero, one that ended (a pool thread expiring) counts nothing rather than taking
+# its whole past off the sum.
+task_totals_between() {
+    awk 'NR == FNR { cpu[$1] = $2; runs[$1] = $3; next } { c += $2 - cpu[$1]; r += $3 - runs[$1] }
+         END { printf "%d %d\n", c, r }' "$1" "$2"
 }
 
 # CPU ns and times run over SECONDS, summed over the threads: read once a second, so that a thread
@@ -117,7 +128,7 @@ shot() { [ -n "${SHOTS:-}" ] && mkdir -p "$SHOTS" && import -window root "$SHOTS
 xdotool mousemove 720 600
 sleep 1
 shot collapsed
-read -r cpu0 runs0 < <(task_totals "$QUORVEL_PID")
+task_readings "$QUORVEL_PID" >"$E2E_ROOT/hover-start"
 t0=$(now)
 for ((cycle = 0; cycle < hoverCycles; ++cycle)); do
     xdotool mousemove 720 5
@@ -127,9 +138,10 @@ for ((cycle = 0; cycle < hoverCycles; ++cycle)); do
     sleep 1.5
 done
 t1=$(now)
-read -r cpu1 runs1 < <(task_totals "$QUORVEL_PID")
-awk -v a="$cpu0" -v b="$cpu1" -v ra="$runs0" -v rb="$runs1" -v n="$hoverCycles" -v t="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" \
+task_readings "$QUORVEL_PID" >"$E2E_ROOT/hover-end"
+read -r cpu runs < <(task_totals_between "$E2E_ROOT/hover-start" "$E2E_ROOT/hover-end")
+awk -v cpu="$cpu" -v runs="$runs" -v n="$hoverCycles" -v t="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" \
     -v idle="$idleCpuPerMinute" 'BEGIN {
-        total = (b - a) / 1e6 / n
-        printf "hover: %.2f ms CPU per open+close cycle (%.2f less the idle share), %.0f wakeups per cycle, threads now: ", total, total - idle * t / 60 / n, (rb - ra) / n }'
+        total = cpu / 1e6 / n
+        printf "hover: %.2f ms CPU per open+close cycle (%.2f less the idle share), %.0f wakeups per cycle, threads now: ", total, total - idle * t / 60 / n, runs / n }'
 ls /proc/"$QUORVEL_PID"/task | wc -l
