@@ -47,7 +47,8 @@ public:
         state->announce();
     }
 
-    bool isActive() const override { return !cancelled_.load(); }
+    // Inactive once cancelled or once its timer thread is gone.
+    bool isActive() const override { return !cancelled_.load() && !state_.expired(); }
 
     Clock::time_point due() const { return due_; }
 

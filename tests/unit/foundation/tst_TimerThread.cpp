@@ -129,6 +129,7 @@ private Q_SLOTS:
             QVERIFY(ticked.tryAcquire(2, 5000));
         }
         const int atExit = ticks;
+        QVERIFY(!handle->isActive());
         handle->cancel();
         QCOMPARE(ticks.load(), atExit);
     }
