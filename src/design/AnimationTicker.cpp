@@ -48,12 +48,28 @@ void AnimationTicker::tick()
     const double time = now();
     // Steps may add or remove values (a frame callback retargets another value), so walk a copy.
     const std::vector<AnimatedValue*> moving = running_;
+    stepping_ = true;
     for (AnimatedValue* value : moving) {
         if (std::find(running_.begin(), running_.end(), value) == running_.end())
             continue;
         if (!value->step(time))
             remove(value);
     }
+    stepping_ = false;
+    const auto pending = std::exchange(afterFrame_, {});
+    for (const auto& [context, callback] : pending) {
+        if (context)
+            callback();
+    }
+}
+
+void AnimationTicker::afterFrame(QObject* context, std::function<void()> callback)
+{
+    if (!stepping_) {
+        callback();
+        return;
+    }
+    afterFrame_.emplace_back(context, std::move(callback));
 }
 
 } // namespace quorvel

@@ -3,7 +3,10 @@
 #include "foundation/RepeatingTimer.h"
 
 #include <QObject>
+#include <QPointer>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -26,6 +29,9 @@ public:
 
     void add(AnimatedValue* value);
     void remove(AnimatedValue* value);
+    // Runs `callback` once every value has stepped in the frame being stepped, or at once outside a
+    // frame; not at all once `context` is gone.
+    void afterFrame(QObject* context, std::function<void()> callback);
 
 private:
     AnimationTicker() = default;
@@ -33,8 +39,10 @@ private:
     double frameInterval() const;
 
     std::vector<AnimatedValue*> running_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterFrame_;
     RepeatingTimer frame_;
     bool instant_ = false;
+    bool stepping_ = false;
 };
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #include "notch/surface/NotchRootView.h"
 
 #include "design/AccessibilityPreferences.h"
+#include "design/AnimationTicker.h"
 #include "design/ContinuousCorners.h"
 #include "design/Scaled.h"
 #include "foundation/MainQueue.h"
@@ -450,8 +451,15 @@ void NotchRootView::repaintEdges()
 void NotchRootView::surfaceMoved()
 {
     repaintEdges();
-    // Now, not with the deferred notice: a shrinking silhouette must never trail its content.
-    clipExpandedContent();
+    // Within this frame, not with the deferred notice: a shrinking silhouette must never trail its
+    // content. Once for the three values that step one after another.
+    if (!clipPending_) {
+        clipPending_ = true;
+        AnimationTicker::shared().afterFrame(this, [this] {
+            clipPending_ = false;
+            clipExpandedContent();
+        });
+    }
     if (silhouetteNotifyPending_)
         return;
     // The three animated values step one after another within a frame: tell the host once.
@@ -512,11 +520,19 @@ void NotchRootView::placeExpandedContent()
 bool NotchRootView::silhouetteCovers(const QRect& area) const
 {
     // The silhouette is convex, so it covers the area when it holds the area's corners, taken a pixel
-    // and a half out to stay clear of the outline's rounding to whole pixels.
-    const QRectF margin = QRectF(area).adjusted(-1.5, -1.5, 1.5, 1.5).translated(-surfaceRect().topLeft());
+    // and a half out to stay clear of the outline's rounding to whole pixels. It is as wide as its
+    // bounds down to its bottom corners and never wider higher up, so the bottom corners decide.
+    if (area.isEmpty())
+        return false;
+    const QRectF surface = surfaceRect();
+    const QRectF margin = QRectF(area).adjusted(-1.5, -1.5, 1.5, 1.5).translated(-surface.topLeft());
+    if (!QRectF(QPointF(0, 0), surface.size()).contains(margin))
+        return false;
+    const double radius = NotchShape::effectiveRadius(radius_.value(), surface.size());
+    if (margin.bottom() <= surface.height() - std::max(radius, continuousCorners::extent(radius)))
+        return true;
     const QPainterPath& silhouette = silhouettePath();
-    return !area.isEmpty() && silhouette.contains(margin.topLeft()) && silhouette.contains(margin.topRight())
-        && silhouette.contains(margin.bottomLeft()) && silhouette.contains(margin.bottomRight());
+    return silhouette.contains(margin.bottomLeft()) && silhouette.contains(margin.bottomRight());
 }
 
 void NotchRootView::clipExpandedContent()

@@ -170,6 +170,7 @@ private:
     bool pointerGone_ = false;
     bool isDropTargeted_ = false;
     bool silhouetteNotifyPending_ = false;
+    bool clipPending_ = false;
     bool glowShown_ = false;
     QRectF lastPainted_;
     QRectF lastSurface_;

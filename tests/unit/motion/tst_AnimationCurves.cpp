@@ -6,6 +6,10 @@
 
 #include <QTest>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 using namespace quorvel;
 
 class AnimationCurvesTest : public QObject {
@@ -117,6 +121,57 @@ private Q_SLOTS:
         clock.advance(5);
         QCOMPARE(frames, settled);
         QCOMPARE(clock.pendingCount(), 0);
+    }
+
+    // Work asked for after a frame sees every value of that frame stepped, runs once however often
+    // it was asked for in the frame, runs at once outside a frame and not at all once its owner is gone.
+    void afterFrameRunsOnceEveryValueHasStepped()
+    {
+        test::VirtualScheduler clock;
+        AnimationTicker& ticker = AnimationTicker::shared();
+        AnimatedValue first(0);
+        AnimatedValue second(0);
+        QObject owner;
+        auto gone = std::make_unique<QObject>();
+        std::vector<std::pair<double, double>> seen;
+        int goneRuns = 0;
+        bool pending = false;
+        auto ask = [&] {
+            if (pending)
+                return;
+            pending = true;
+            ticker.afterFrame(&owner, [&] {
+                pending = false;
+                seen.emplace_back(first.value(), second.value());
+            });
+            ticker.afterFrame(gone.get(), [&] { ++goneRuns; });
+        };
+        bool dropOwner = false;
+        first.setOnFrame(ask);
+        second.setOnFrame([&] {
+            ask();
+            if (dropOwner)
+                gone.reset(); // after asking in this frame, before the frame ends
+        });
+        first.animateTo(1, Animation::linear(0.5));
+        second.animateTo(1, Animation::linear(0.5));
+        seen.clear();
+        clock.advance(1.0 / 60);
+        QCOMPARE(seen.size(), std::size_t(1));
+        QCOMPARE(seen[0].first, first.value());
+        QCOMPARE(seen[0].second, second.value());
+        QVERIFY(seen[0].second > 0);
+        QCOMPARE(goneRuns, 1);
+        dropOwner = true;
+        clock.advance(1.0 / 60);
+        QCOMPARE(seen.size(), std::size_t(2));
+        QVERIFY(!gone);
+        QCOMPARE(goneRuns, 1);
+        bool ranAtOnce = false;
+        ticker.afterFrame(&owner, [&] { ranAtOnce = true; });
+        QVERIFY(ranAtOnce);
+        first.setOnFrame({});
+        second.setOnFrame({});
     }
 
     void instantAnimationsJumpToTheEnd()
