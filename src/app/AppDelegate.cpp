@@ -165,6 +165,7 @@ void AppDelegate::completeLaunch()
         firstFrameWindow_->removeEventFilter(this);
         firstFrameWindow_ = nullptr;
     }
+    Q_EMIT launchCompleted();
     completeLook();
     viewModel_->startServices();
     showMenuBarItem();

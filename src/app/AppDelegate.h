@@ -54,6 +54,10 @@ public:
     AuxiliaryWindow* whatsNewWindow() const { return whatsNewWindow_; }
     QWidget* menuPanel() const { return menuPanel_; }
 
+Q_SIGNALS:
+    // The panel's first frame is drawn (or its bound passed): the work that waits for it may run.
+    void launchCompleted();
+
 private Q_SLOTS:
     // A click on the menu-bar item (any button): its panel.
     void menuBarItemActivated();

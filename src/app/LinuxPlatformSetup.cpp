@@ -1,5 +1,7 @@
 #include "app/LinuxPlatformSetup.h"
 
+#include "app/AfterFirstFrame.h"
+
 #include "foundation/Log.h"
 
 #include "platform/AccessibilityDisplayOptions.h"
@@ -63,6 +65,16 @@
 namespace quorvel {
 
 namespace {
+// The panel reads the options as it is built; they keep their defaults until the portal answers.
+std::unique_ptr<platform::AccessibilityDisplayOptions> portalAccessibilityOptions(AfterFirstFrame& afterFirstFrame)
+{
+    using platform::linux_backend::PortalAccessibilityOptions;
+    auto options = std::make_unique<PortalAccessibilityOptions>();
+    PortalAccessibilityOptions* follower = options.get();
+    afterFirstFrame.add(follower, [follower] { follower->follow(QDBusConnection::sessionBus()); });
+    return options;
+}
+
 std::unique_ptr<platform::GlobalHotKeys> sessionHotKeys(const platform::linux_backend::DisplaySession& display)
 {
     using namespace platform::linux_backend;
@@ -74,7 +86,7 @@ std::unique_ptr<platform::GlobalHotKeys> sessionHotKeys(const platform::linux_ba
 }
 } // namespace
 
-void installLinuxPlatform(platform::BackendScope& scope)
+void installLinuxPlatform(platform::BackendScope& scope, AfterFirstFrame& afterFirstFrame)
 {
     using namespace platform;
     using namespace platform::linux_backend;
@@ -91,7 +103,7 @@ void installLinuxPlatform(platform::BackendScope& scope)
     // (the session bus, udev, the calendars' folders, the tray's selection) waits for the panel's first frame.
     scope.installOnFirstUse<DefaultsStorage>([] { return std::make_unique<SettingsFileStorage>(); });
     scope.installOnFirstUse<LoginItemService>([] { return XdgAutostartLoginItem::forCurrentUser(); });
-    scope.installOnFirstUse<AccessibilityDisplayOptions>([] { return std::make_unique<PortalAccessibilityOptions>(); });
+    scope.installOnFirstUse<AccessibilityDisplayOptions>([&afterFirstFrame] { return portalAccessibilityOptions(afterFirstFrame); });
     scope.installOnFirstUse<ApplicationShell>([] { return std::make_unique<QtApplicationShell>(); });
     scope.installOnFirstUse<Screens>([] { return std::make_unique<QtScreens>(); });
     scope.installOnFirstUse<WindowShaper>([] { return std::make_unique<X11WindowShaper>(); });

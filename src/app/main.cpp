@@ -1,3 +1,4 @@
+#include "app/AfterFirstFrame.h"
 #include "app/AppDelegate.h"
 #include "app/LinuxPlatformSetup.h"
 #include "app/TerminationSignal.h"
@@ -31,14 +32,17 @@ int main(int argc, char** argv)
     chooseApplicationFont();
 
     // Declared after the application object and in this order, so that they go in reverse before it:
-    // the delegate and its models, then the backends, then the scheduler's pools.
+    // the delegate and its models, then the backends, then what waited for the first frame and the
+    // scheduler's pools.
     EventLoopScheduler scheduler;
     Scheduler::install(&scheduler);
+    AfterFirstFrame afterFirstFrame;
     platform::BackendScope backends;
-    installLinuxPlatform(backends);
+    installLinuxPlatform(backends, afterFirstFrame);
 
     AppDelegate delegate;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+    QObject::connect(&delegate, &AppDelegate::launchCompleted, &delegate, [&afterFirstFrame] { afterFirstFrame.run(); });
 
     // The delegate's launch runs once the main loop turns, as the platform would call it.
     mainQueue::async(&delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });

@@ -44,10 +44,9 @@ bool isNumber(const QVariant& value, double expected)
 }
 } // namespace
 
-PortalAccessibilityOptions::PortalAccessibilityOptions(QDBusConnection connection, QObject* parent)
-    : AccessibilityDisplayOptions(parent)
-    , connection_(std::move(connection))
+void PortalAccessibilityOptions::follow(QDBusConnection connection)
 {
+    connection_ = std::move(connection);
     if (!connection_.isConnected())
         return;
     connection_.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,

@@ -38,6 +38,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QIcon>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <csignal>
@@ -200,10 +201,12 @@ private Q_SLOTS:
         everyModuleOn();
         calendar_->status = platform::EventAuthorizationStatus::fullAccess;
         AppDelegate app;
+        QSignalSpy completed(&app, &AppDelegate::launchCompleted);
         app.applicationDidFinishLaunching();
         QVERIFY(app.notchController()->panel()->isVisible());
         QVERIFY(!app.viewModel()->servicesStarted());
         QVERIFY(clock.repeatingIntervals().isEmpty());
+        QCOMPARE(completed.count(), 0);
         QTRY_VERIFY(firstFrameDelivered(clock, app));
         QVERIFY(app.viewModel()->servicesStarted());
         QVERIFY(app.trayIcon());
@@ -213,6 +216,7 @@ private Q_SLOTS:
         clock.drainBackground(); // the calendar's access answer
         clock.advance(5);
         QCOMPARE(clock.repeatingIntervals(), described);
+        QCOMPARE(completed.count(), 1); // the bound that passed since completes nothing again
 
         NotchViewModel& model = *app.viewModel();
         model.hoverChanged(true);
@@ -239,12 +243,15 @@ private Q_SLOTS:
         test::VirtualScheduler clock;
         everyModuleOn();
         AppDelegate app;
+        QSignalSpy completed(&app, &AppDelegate::launchCompleted);
         app.applicationDidFinishLaunching();
         clock.advance(AppDelegate::servicesStartBound - 0.01);
         QVERIFY(!app.isLaunchComplete());
+        QCOMPARE(completed.count(), 0);
         clock.advance(0.01);
         QVERIFY(app.isLaunchComplete());
         QVERIFY(app.viewModel()->servicesStarted());
+        QCOMPARE(completed.count(), 1);
         app.applicationWillTerminate();
     }
 

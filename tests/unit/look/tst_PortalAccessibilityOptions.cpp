@@ -142,10 +142,36 @@ private Q_SLOTS:
 
         const QString client = nextName();
         {
-            PortalAccessibilityOptions options(clientConnection(client));
+            PortalAccessibilityOptions options;
+            options.follow(clientConnection(client));
             QCOMPARE(options.reduceMotion(), false); // nothing is read synchronously
             QTRY_VERIFY(options.reduceMotion());
             QTRY_VERIFY(options.reduceTransparency());
+        }
+        QDBusConnection::disconnectFromBus(client);
+    }
+
+    // The program's start makes the options before it has a bus for them: they ask nothing and keep
+    // their defaults until they follow one, then read it as any change.
+    void asksNothingUntilItFollowsABus()
+    {
+        PublishedPortal published(busAddress, nextName());
+        published.portal.set(kGnome, "enable-animations", false);
+        published.portal.set(kAppearance, "contrast", 1u);
+
+        const QString client = nextName();
+        {
+            PortalAccessibilityOptions options;
+            QSignalSpy changed(&options, &PortalAccessibilityOptions::changed);
+            QVERIFY(clientConnection(client).interface()->isServiceRegistered(kPortalService).value());
+            QCOMPARE(published.portal.reads, 0);
+            QCOMPARE(options.reduceMotion(), false);
+            QCOMPARE(options.reduceTransparency(), false);
+
+            options.follow(clientConnection(client));
+            QTRY_VERIFY(options.reduceMotion() && options.reduceTransparency());
+            QCOMPARE(published.portal.reads, 4);
+            QCOMPARE(changed.count(), 2);
         }
         QDBusConnection::disconnectFromBus(client);
     }
@@ -159,7 +185,8 @@ private Q_SLOTS:
 
         const QString client = nextName();
         {
-            PortalAccessibilityOptions options(clientConnection(client));
+            PortalAccessibilityOptions options;
+            options.follow(clientConnection(client));
             QTRY_VERIFY(options.reduceMotion());
             QTRY_VERIFY(options.reduceTransparency());
         }
@@ -173,7 +200,8 @@ private Q_SLOTS:
         PublishedPortal published(busAddress, nextName());
         const QString client = nextName();
         {
-            PortalAccessibilityOptions options(clientConnection(client));
+            PortalAccessibilityOptions options;
+            options.follow(clientConnection(client));
             QSignalSpy changed(&options, &PortalAccessibilityOptions::changed);
             QTRY_COMPARE(published.portal.reads, 4);
             auto& portal = published.portal;
@@ -207,7 +235,8 @@ private Q_SLOTS:
     {
         const QString client = nextName();
         {
-            PortalAccessibilityOptions options(clientConnection(client));
+            PortalAccessibilityOptions options;
+            options.follow(clientConnection(client));
             QSignalSpy changed(&options, &PortalAccessibilityOptions::changed);
             // A round trip through the bus: the reads sent before it have found no portal by now.
             QVERIFY(!QDBusConnection(client).interface()->isServiceRegistered(kPortalService).value());
@@ -226,7 +255,8 @@ private Q_SLOTS:
     {
         const QString name = nextName();
         {
-            PortalAccessibilityOptions options(QDBusConnection::connectToBus("unix:path=" + busDir.filePath("absent"), name));
+            PortalAccessibilityOptions options;
+            options.follow(QDBusConnection::connectToBus("unix:path=" + busDir.filePath("absent"), name));
             QTest::qWait(0);
             QCOMPARE(options.reduceMotion(), false);
             QCOMPARE(options.reduceTransparency(), false);
