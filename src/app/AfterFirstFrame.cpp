@@ -1,15 +1,16 @@
 #include "app/AfterFirstFrame.h"
 
+#include <utility>
+
 namespace quorvel {
 
-void AfterFirstFrame::add(QObject* context, std::function<void()> work)
+void AfterFirstFrame::add(std::function<void()> work)
 {
     if (ran_) {
-        if (context)
-            work();
+        work();
         return;
     }
-    waiting_.emplace_back(context, std::move(work));
+    waiting_.push_back(std::move(work));
 }
 
 void AfterFirstFrame::run()
@@ -18,9 +19,8 @@ void AfterFirstFrame::run()
         return;
     ran_ = true;
     // Work may add more work, which then runs at once.
-    for (auto& [context, work] : std::exchange(waiting_, {}))
-        if (context)
-            work();
+    for (const std::function<void()>& work : std::exchange(waiting_, {}))
+        work();
 }
 
 } // namespace quorvel

@@ -71,8 +71,19 @@ std::unique_ptr<platform::AccessibilityDisplayOptions> portalAccessibilityOption
     using platform::linux_backend::PortalAccessibilityOptions;
     auto options = std::make_unique<PortalAccessibilityOptions>();
     PortalAccessibilityOptions* follower = options.get();
-    afterFirstFrame.add(follower, [follower] { follower->follow(QDBusConnection::sessionBus()); });
+    afterFirstFrame.add([follower] { follower->follow(QDBusConnection::sessionBus()); });
     return options;
+}
+
+// The volume monitor and the output detector start with the services, and see the server arrive
+// as a listener sees any change.
+std::unique_ptr<platform::AudioHardware> pulseAudioHardware(AfterFirstFrame& afterFirstFrame)
+{
+    using platform::linux_backend::PulseAudioHardware;
+    auto hardware = std::make_unique<PulseAudioHardware>();
+    PulseAudioHardware* starting = hardware.get();
+    afterFirstFrame.add([starting] { starting->start(); });
+    return hardware;
 }
 
 std::unique_ptr<platform::GlobalHotKeys> sessionHotKeys(const platform::linux_backend::DisplaySession& display)
@@ -119,7 +130,7 @@ void installLinuxPlatform(platform::BackendScope& scope, AfterFirstFrame& afterF
     scope.installOnFirstUse<SystemSound>([] { return std::make_unique<QtSystemSound>(); });
     scope.installOnFirstUse<PowerSources>([] { return std::make_unique<SysfsPowerSources>(); });
     scope.installOnFirstUse<PowerAssertions>([] { return std::make_unique<ScreenSaverPowerAssertions>(); });
-    scope.installOnFirstUse<AudioHardware>([] { return std::make_unique<PulseAudioHardware>(); });
+    scope.installOnFirstUse<AudioHardware>([&afterFirstFrame] { return pulseAudioHardware(afterFirstFrame); });
     // The media keys are chosen by the backlight and read by the trust: made together, as the view
     // model needs them before the panel shows anyway.
     auto* display = scope.install<DisplayBrightness>(std::make_unique<SysfsDisplayBrightness>());

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quorvel::platform::linux_backend {
 
@@ -82,7 +83,6 @@ PulseAudioHardware::PulseAudioHardware(QByteArray server)
     , listeners_(std::make_shared<Listeners>())
     , self_(std::make_shared<PulseAudioHardware*>(this))
 {
-    connect();
 }
 
 PulseAudioHardware::~PulseAudioHardware()
@@ -90,6 +90,13 @@ PulseAudioHardware::~PulseAudioHardware()
     if (reconnect_)
         reconnect_->cancel();
     dropContext();
+}
+
+void PulseAudioHardware::start()
+{
+    if (std::exchange(started_, true))
+        return;
+    connect();
 }
 
 bool PulseAudioHardware::isConnected() const

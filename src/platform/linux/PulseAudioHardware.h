@@ -23,8 +23,9 @@ namespace quorvel::platform::linux_backend {
 // context runs on the main thread (QtPulseMainLoop); reads are answered from a cache that the server's
 // change events keep current, writes change the cache at once and are then sent without waiting.
 // Making a sink the default also moves the streams playing elsewhere onto it, as desktop sound
-// settings do. While the server is away the system has no devices and no default output; the
-// connection is tried again after 1 s, then at growing intervals up to 8 s. A sink keeps its object
+// settings do. The connection is first tried at `start` (the program's start does not wait on the
+// server's socket); until it is up, and while the server is away, the system has no devices and no
+// default output; it is tried again after 1 s, then at growing intervals up to 8 s. A sink keeps its object
 // id for the life of the program, so one that comes back after a restart is the same device.
 class PulseAudioHardware final : public AudioHardware {
 public:
@@ -37,6 +38,8 @@ public:
     PulseAudioHardware(const PulseAudioHardware&) = delete;
     PulseAudioHardware& operator=(const PulseAudioHardware&) = delete;
 
+    // Connects to the server; later calls do nothing. Main thread only.
+    void start();
     bool isConnected() const;
 
     AudioReading<quint32> propertyDataSize(AudioObjectID object, const AudioPropertyAddress& address) const override;
@@ -123,6 +126,7 @@ private:
 
     QByteArray server_;
     QtPulseMainLoop loop_;
+    bool started_ = false;
     pa_context* context_ = nullptr;
     double reconnectDelay_ = firstReconnectDelay;
     std::shared_ptr<Cancellable> reconnect_;

@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QTest>
 
-#include <memory>
 
 using namespace quorvel;
 
@@ -12,20 +11,16 @@ class AfterFirstFrameTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // Work waits for the frame and runs once, in the order given; work added by work, or after the
-    // frame, runs at once; work whose owner went before the frame never runs.
+    // frame, runs at once.
     void workWaitsForTheFrameAndRunsOnceInOrder()
     {
         AfterFirstFrame afterFirstFrame;
         QStringList ran;
-        QObject owner;
-        auto gone = std::make_unique<QObject>();
-        afterFirstFrame.add(&owner, [&] { ran << "first"; });
-        afterFirstFrame.add(gone.get(), [&] { ran << "owner gone"; });
-        afterFirstFrame.add(&owner, [&] {
+        afterFirstFrame.add([&] { ran << "first"; });
+        afterFirstFrame.add([&] {
             ran << "second";
-            afterFirstFrame.add(&owner, [&] { ran << "added by work"; });
+            afterFirstFrame.add([&] { ran << "added by work"; });
         });
-        gone.reset();
         QVERIFY(ran.isEmpty());
 
         afterFirstFrame.run();
@@ -33,7 +28,7 @@ private Q_SLOTS:
         afterFirstFrame.run();
         QCOMPARE(ran.size(), 3);
 
-        afterFirstFrame.add(&owner, [&] { ran << "after the frame"; });
+        afterFirstFrame.add([&] { ran << "after the frame"; });
         QCOMPARE(ran.last(), QStringLiteral("after the frame"));
     }
 };

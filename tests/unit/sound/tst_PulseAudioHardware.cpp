@@ -79,6 +79,7 @@ private Q_SLOTS:
             QSKIP("pulseaudio could not be started");
         QVERIFY(server->run({"set-sink-volume", "first", "50%"}));
         audio = std::make_unique<PulseAudioHardware>(server->address());
+        audio->start();
         QTRY_VERIFY((pump(), devices().size() == 2 && defaultOutput() != audioObjectUnknown));
     }
 
@@ -271,6 +272,38 @@ private Q_SLOTS:
         player.waitForFinished(5000);
     }
 
+    // The program makes the backend, and the services built on it, before the panel's first frame and
+    // starts it after: nothing reaches the server before, and what was built sees it arrive.
+    void theServerIsAskedOnlyOnceStarted()
+    {
+        const auto quorvelClients = [this] {
+            return server->pactl({"list", "clients"}).count(QStringLiteral("application.name = \"Quorvel\""));
+        };
+        PulseAudioHardware late(server->address());
+        test::SimulatedHaptics haptics;
+        AudioOutputController controller(late, haptics);
+        VolumeMonitor monitor(late);
+        QList<std::pair<float, bool>> reported;
+        monitor.onChange = [&](float volume, bool muted) { reported.append({volume, muted}); };
+        monitor.start();
+        for (int turn = 0; turn < 10; ++turn) {
+            QTest::qWait(5);
+            pump();
+        }
+        QVERIFY(!late.isConnected());
+        QVERIFY(controller.devices().isEmpty());
+        QCOMPARE(quorvelClients(), 1); // the fixture's own
+
+        late.start();
+        late.start();
+        QTRY_COMPARE((pump(), controller.devices().size()), qsizetype(2));
+        QCOMPARE(controller.devices().first().name, QStringLiteral("First"));
+        QVERIFY(server->run({"set-sink-volume", "first", "25%"}));
+        QTRY_VERIFY((pump(), reported.contains(std::pair{0.25f, false})));
+        QCOMPARE(quorvelClients(), 2);
+        monitor.stop();
+    }
+
     void aServerThatGoesAwayLeavesNoDeviceUntilItIsBack()
     {
         const AudioObjectID first = deviceNamed("First");
@@ -315,6 +348,7 @@ private Q_SLOTS:
     {
         test::VirtualScheduler clock;
         PulseAudioHardware audio("unix:/nonexistent/quorvel-test/native");
+        audio.start();
         QTRY_VERIFY((QCoreApplication::processEvents(), clock.runUntilIdle(), clock.pendingCount() > 0 && !audio.isConnected()));
         QCOMPARE(audio.propertyDataSize(audioSystemObject, kDevices).value, 0u);
         QCOMPARE(audio.readUInt32(audioSystemObject, kDefaultOutput).value, audioObjectUnknown);
@@ -327,6 +361,7 @@ private Q_SLOTS:
     {
         test::VirtualScheduler clock;
         PulseAudioHardware audio("unix:/nonexistent/quorvel-test/native");
+        audio.start();
         for (int round = 0; round < 8; ++round) {
             QCoreApplication::processEvents();
             clock.advance(PulseAudioHardware::longestReconnectDelay);
