@@ -231,13 +231,22 @@ void MountWatcher::refresh()
     }
 }
 
-// A missing or unreadable table reads as no drives; a line cut off by the size bound is dropped.
-QList<DriveMount> MountWatcher::readDrives() const
+// The watched file is read again from its start, so the table is opened once for the program's life;
+// one that could not be opened at start is looked for at each read.
+QByteArray MountWatcher::readTable() const
 {
+    if (watched_ && watched_->seek(0))
+        return watched_->read(maxMountInfoBytes + 1);
     QFile file(mountInfoPath_);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QByteArray contents = file.read(maxMountInfoBytes + 1);
+    return file.read(maxMountInfoBytes + 1);
+}
+
+// A missing or unreadable table reads as no drives; a line cut off by the size bound is dropped.
+QList<DriveMount> MountWatcher::readDrives() const
+{
+    QByteArray contents = readTable();
     const bool cutOff = contents.size() > maxMountInfoBytes;
     contents.truncate(maxMountInfoBytes);
     QList<QByteArray> lines = contents.split('\n');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QMetaType>
@@ -64,6 +65,7 @@ Q_SIGNALS:
 
 private:
     void startWatching();
+    QByteArray readTable() const;
     QList<DriveMount> readDrives() const;
     QString nameOf(const DriveMount& drive) const;
 
