@@ -299,7 +299,8 @@ private Q_SLOTS:
         QTRY_COMPARE((pump(), controller.devices().size()), qsizetype(2));
         QCOMPARE(controller.devices().first().name, QStringLiteral("First"));
         QVERIFY(server->run({"set-sink-volume", "first", "25%"}));
-        QTRY_VERIFY((pump(), reported.contains(std::pair{0.25f, false})));
+        // The server's arrival itself is taken silently: only the change reports (no volume peek).
+        QTRY_COMPARE((pump(), reported), (QList<std::pair<float, bool>>{{0.25f, false}}));
         QCOMPARE(quorvelClients(), 2);
         monitor.stop();
     }
