@@ -6,6 +6,7 @@
 // the media peek and the open panel and the artwork morphs both ways:
 //     QT_QPA_PLATFORM=offscreen build/bench/bench_notch_frames 10 media
 // With "frames" among the arguments, every frame's cost of each cycle is printed too, open then close.
+// With "noglow" the ambient glow is off, which shows what the glow's strokes cost of a media cycle.
 // Each frame advances a virtual clock by one refresh and paints what that frame marked dirty; CPU is
 // the whole process's (pool threads included), so painting handed to other threads is counted too.
 #include "design/AnimationTicker.h"
@@ -103,6 +104,20 @@ Frames runAnimation(test::VirtualScheduler& clock, NotchViewModel& model, NotchR
     return frames;
 }
 
+// A second of the media peek at rest, its equaliser moving, frame by frame.
+Frames restingSecond(test::VirtualScheduler& clock, QWidget& window)
+{
+    Frames frames;
+    for (int frame = 0; frame < 60; ++frame) {
+        const double before = processCpuMs();
+        clock.advance(1.0 / 60);
+        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+        QCoreApplication::sendPostedEvents();
+        frames.costs.push_back(processCpuMs() - before);
+    }
+    return frames;
+}
+
 double median(std::vector<double> costs)
 {
     std::sort(costs.begin(), costs.end());
@@ -128,7 +143,16 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("Quorvel"));
     test::SimulatedPlatform::install();
     AppSettings::shared().setPanelLayout(PanelLayout::columns);
-    AppSettings::shared().setAmbientGlow(true);
+    const int cycles = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    bool withMedia = false;
+    bool printFrames = false;
+    bool glow = true;
+    for (int i = 2; i < argc; ++i) {
+        withMedia = withMedia || QByteArray(argv[i]) == "media";
+        printFrames = printFrames || QByteArray(argv[i]) == "frames";
+        glow = glow && QByteArray(argv[i]) != "noglow";
+    }
+    AppSettings::shared().setAmbientGlow(glow);
 
     test::VirtualScheduler clock;
     NotchViewModel model;
@@ -145,13 +169,6 @@ int main(int argc, char** argv)
     window.show();
     QCoreApplication::processEvents();
 
-    const int cycles = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
-    bool withMedia = false;
-    bool printFrames = false;
-    for (int i = 2; i < argc; ++i) {
-        withMedia = withMedia || QByteArray(argv[i]) == "media";
-        printFrames = printFrames || QByteArray(argv[i]) == "frames";
-    }
     const PanelState rest = withMedia ? PanelState::mediaPeek() : PanelState::collapsed();
     if (withMedia) {
         model.media().apply(QJsonObject{{"title", "Song"}, {"artist", "Artist"}, {"playing", true}, {"duration", 200},
@@ -185,8 +202,12 @@ int main(int argc, char** argv)
                 "threads %d -> %d\n",
                 window.devicePixelRatioF(), cycles, all.costs.size(), cycleTotal / cycles, median(all.costs), all.worst(),
                 threadsBefore, threadCount());
-    if (withMedia)
+    if (withMedia) {
         std::printf("frames with the artwork travelling: %zu, median %.3f ms, worst %.3f ms\n", morphing.costs.size(),
                     median(morphing.costs), morphing.worst());
+        const Frames resting = restingSecond(clock, window);
+        std::printf("one second at rest in the media peek: %zu frames, CPU %.2f ms, frame median %.3f ms\n",
+                    resting.costs.size(), resting.total(), median(resting.costs));
+    }
     return 0;
 }

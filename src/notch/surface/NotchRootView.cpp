@@ -81,8 +81,8 @@ NotchRootView::NotchRootView(NotchViewModel& viewModel, AppSettings& settings, A
         part->setOnFrame([this] { repaintSurface(); });
     // The open panel's content is the host's to draw.
     expandedEntrance_.setOnFrame([this] { repaintEdges(); });
-    collapsed_->setOnChange([this] { repaintSurface(); });
-    activity_->setOnChange([this] { repaintSurface(); });
+    collapsed_->setOnChange([this] { repaintParts(); });
+    activity_->setOnChange([this] { repaintParts(); });
 
     observe();
     settingsChanged();
@@ -403,6 +403,20 @@ void NotchRootView::repaintSurface()
     followGlowPresence();
 }
 
+void NotchRootView::repaintParts()
+{
+    // The media peek's equaliser moves every frame while a track plays; the surface, its rim and the
+    // glow around it stay as they were painted, so within the silhouette's full black only the parts
+    // change.
+    const QRegion changed = partsArea() | lastParts_;
+    const bool rests = surfaceRect() == lastSurface_ && radius_.value() == lastRadius_ && paintedBounds() == lastPainted_;
+    if (!rests || !silhouetteCovers(changed.boundingRect())) {
+        repaintSurface();
+        return;
+    }
+    update(changed);
+}
+
 void NotchRootView::followGlowPresence()
 {
     // The glow coming or going changes what is drawn: a window cut down to that must follow.
@@ -546,18 +560,23 @@ void NotchRootView::clipExpandedContent()
 
 // Painting ---------------------------------------------------------------------------------------
 
-void NotchRootView::paintEvent(QPaintEvent*)
+void NotchRootView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF surface = surfaceRect();
+    const QRegion parts = partsArea();
     lastPainted_ = paintedBounds();
     lastSurface_ = surface;
     lastRadius_ = radius_.value();
+    lastParts_ = parts;
     if (surface.isEmpty())
         return;
     const bool expanded = viewModel_.panelState().isExpanded();
-    glow_.paint(painter, surface, radius_.value(), expanded);
+    // The glow lies under the silhouette's opaque black there: its translucent strokes, which Qt
+    // blends on its thread pool, would change no pixel.
+    if (!silhouetteCovers(event->region().boundingRect()))
+        glow_.paint(painter, surface, radius_.value(), expanded);
 
     painter.translate(surface.topLeft());
     painter.fillPath(silhouettePath(), Qt::black);
@@ -569,7 +588,6 @@ void NotchRootView::paintEvent(QPaintEvent*)
         painter.fillPath(rimPath(), QColor(grey, grey, grey));
     }
     painter.resetTransform();
-    const QRegion parts = partsArea();
     if (parts.isEmpty())
         return;
     // Within the silhouette's full black the clip would change no pixel the parts draw.

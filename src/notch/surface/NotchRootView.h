@@ -113,6 +113,8 @@ private:
     void surfaceMoved();
     void silhouetteSettled();
     void repaintSurface();
+    // A part's own change: at rest only what it inks, before and after, is drawn afresh.
+    void repaintParts();
     // Only the edges changed (size, radius, rim, glow): the steady black inside is left alone.
     void repaintEdges();
     bool paintsParts() const;
@@ -173,6 +175,7 @@ private:
     bool clipPending_ = false;
     bool glowShown_ = false;
     QRectF lastPainted_;
+    QRegion lastParts_;
     QRectF lastSurface_;
     double lastRadius_ = 0;
     mutable Outline outline_;

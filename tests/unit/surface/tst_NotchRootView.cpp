@@ -567,6 +567,50 @@ private Q_SLOTS:
         QVERIFY(!s.view.isAnimating());
     }
 
+    // While a track plays, the media peek's equaliser moves on every frame at rest. Those frames draw
+    // the strip afresh within the silhouette and leave the glow around it as it was.
+    void restingMediaPeekRepaintsOnlyItsStrip()
+    {
+        AnimationTicker::shared().setInstantAnimations(false);
+        test::VirtualScheduler clock;
+        Surface s;
+        s.view.setWindowFlag(Qt::FramelessWindowHint);
+        s.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.view.windowHandle()));
+        s.model.media().apply(QJsonObject{{"title", "Song"}, {"playing", true}, {"artworkData", pngBase64(QColor(30, 200, 90))}});
+        clock.drainBackground();
+        PaintRegions painted;
+        s.view.installEventFilter(&painted);
+        auto repaintFrame = [&] {
+            painted.region = QRegion();
+            painted.recording = true;
+            QCoreApplication::sendPostedEvents(&s.view, QEvent::UpdateRequest);
+            QCoreApplication::sendPostedEvents();
+            painted.recording = false;
+            return painted.region;
+        };
+        for (int frame = 0; frame < 120; ++frame) {
+            clock.advance(1.0 / 60);
+            repaintFrame();
+        }
+        QCOMPARE(s.model.panelState(), PanelState::mediaPeek());
+        QVERIFY(!s.view.isAnimating());
+        QVERIFY(s.render().pixelColor(400, 33).alpha() > 0); // the glow is lit below the peek
+
+        QImage before = s.render();
+        int changedFrames = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            clock.advance(1.0 / 60);
+            const QRegion repainted = repaintFrame();
+            const QImage after = s.render();
+            QVERIFY2(changesLieIn(before, after, repainted), qPrintable(QStringLiteral("frame %1").arg(frame)));
+            QVERIFY((repainted - s.view.silhouetteRegion()).isEmpty());
+            changedFrames += before != after ? 1 : 0;
+            before = after;
+        }
+        QVERIFY(changedFrames > 10);
+    }
+
     // Inside the open panel's content, what the window shows after each frame (its backing store,
     // where the parts' pictures are drawn only where they hold something and frames that would change
     // no pixel are skipped) is what a full render draws, opening and closing.
