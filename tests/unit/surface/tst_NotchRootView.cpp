@@ -568,7 +568,8 @@ private Q_SLOTS:
     }
 
     // While a track plays, the media peek's equaliser moves on every frame at rest. Those frames draw
-    // the strip afresh within the silhouette and leave the glow around it as it was.
+    // the strip afresh within the silhouette and leave the glow around it as it was: the last frame
+    // with only what was repainted drawn anew, over a cleared area as in the window, is a full render.
     void restingMediaPeekRepaintsOnlyItsStrip()
     {
         AnimationTicker::shared().setInstantAnimations(false);
@@ -605,6 +606,15 @@ private Q_SLOTS:
             const QImage after = s.render();
             QVERIFY2(changesLieIn(before, after, repainted), qPrintable(QStringLiteral("frame %1").arg(frame)));
             QVERIFY((repainted - s.view.silhouetteRegion()).isEmpty());
+            QImage patched = before;
+            {
+                QPainter clear(&patched);
+                clear.setClipRegion(repainted);
+                clear.setCompositionMode(QPainter::CompositionMode_Source);
+                clear.fillRect(patched.rect(), Qt::transparent);
+            }
+            s.view.render(&patched, repainted.boundingRect().topLeft(), repainted, QWidget::DrawChildren);
+            QCOMPARE(patched, after);
             changedFrames += before != after ? 1 : 0;
             before = after;
         }
