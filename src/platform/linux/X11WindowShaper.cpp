@@ -128,7 +128,6 @@ X11WindowShaper::~X11WindowShaper()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-
 void X11WindowShaper::setInputRegion(QWindow* window, const QRegion& region)
 {
     applyShape(window, XCB_SHAPE_SK_INPUT, region, false);

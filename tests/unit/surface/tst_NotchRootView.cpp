@@ -106,6 +106,16 @@ struct PaintRegions : QObject {
             region += static_cast<QPaintEvent*>(event)->region();
         return false;
     }
+    // Paints what `view`'s last frame marked dirty and returns the region painted.
+    QRegion repaint(QWidget& view)
+    {
+        region = QRegion();
+        recording = true;
+        QCoreApplication::sendPostedEvents(&view, QEvent::UpdateRequest);
+        QCoreApplication::sendPostedEvents();
+        recording = false;
+        return region;
+    }
 };
 
 bool isBlack(const QColor& c)
@@ -538,14 +548,7 @@ private Q_SLOTS:
         }
         PaintRegions painted;
         s.view.installEventFilter(&painted);
-        auto repaintFrame = [&] {
-            painted.region = QRegion();
-            painted.recording = true;
-            QCoreApplication::sendPostedEvents(&s.view, QEvent::UpdateRequest);
-            QCoreApplication::sendPostedEvents();
-            painted.recording = false;
-            return painted.region;
-        };
+        auto repaintFrame = [&] { return painted.repaint(s.view); };
         repaintFrame();
         auto firstStaleFrame = [&] {
             QImage before = s.render();
@@ -582,14 +585,7 @@ private Q_SLOTS:
         clock.drainBackground();
         PaintRegions painted;
         s.view.installEventFilter(&painted);
-        auto repaintFrame = [&] {
-            painted.region = QRegion();
-            painted.recording = true;
-            QCoreApplication::sendPostedEvents(&s.view, QEvent::UpdateRequest);
-            QCoreApplication::sendPostedEvents();
-            painted.recording = false;
-            return painted.region;
-        };
+        auto repaintFrame = [&] { return painted.repaint(s.view); };
         for (int frame = 0; frame < 120; ++frame) {
             clock.advance(1.0 / 60);
             repaintFrame();
