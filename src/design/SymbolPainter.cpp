@@ -1,5 +1,6 @@
 #include "design/SymbolPainter.h"
 
+#include "design/InkCache.h"
 #include "design/SymbolCatalog.h"
 
 #include <QFont>
@@ -101,7 +102,7 @@ void fillOutline(QPainter& painter, const QRectF& square, const QPainterPath& un
     QTransform place;
     place.translate(square.left(), square.top());
     place.scale(square.width(), square.height());
-    painter.fillPath(place.map(unitOutline), color);
+    InkCache::shared().fillPath(painter, place.map(unitOutline), color);
 }
 
 void drawFallback(QPainter& painter, const QRectF& square, const QColor& color)

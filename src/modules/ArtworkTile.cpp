@@ -2,7 +2,9 @@
 
 #include "design/Blur.h"
 #include "design/ContinuousCorners.h"
+#include "design/InkCache.h"
 #include "design/NotchColors.h"
+#include "design/PerClipRect.h"
 #include "design/Scaled.h"
 #include "design/SymbolName.h"
 #include "design/SymbolPainter.h"
@@ -80,8 +82,11 @@ const QImage& shadowImage(double side, double radius, double blur, double alpha)
     QImage shape(static_cast<int>(std::ceil(side)), static_cast<int>(std::ceil(side)), QImage::Format_ARGB32_Premultiplied);
     shape.fill(Qt::transparent);
     {
+        // Over nothing, taking the colour blends as laying it over would, and it stays on this thread
+        // (Qt hands a translucent fill laid over to its pool).
         QPainter painter(&shape);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillPath(continuousCorners::roundedRect(QRectF(0, 0, side, side), radius), QColor::fromRgbF(0, 0, 0, alpha));
     }
     cache.emplace_back(key, blurred(shape, blur));
@@ -92,7 +97,10 @@ void drawShadow(QPainter& painter, const QRectF& frame, double radius, double bl
 {
     const QImage& shadow = shadowImage(frame.width(), radius, blur, alpha);
     const double margin = (shadow.width() - std::ceil(frame.width())) / 2;
-    painter.drawImage(QPointF(frame.left() - margin, frame.top() - margin + drop), shadow);
+    const QPointF topLeft(frame.left() - margin, frame.top() - margin + drop);
+    // Scaled to a denser device, the shadow is blended row by row: in bands it stays on this thread.
+    const QRegion area(painter.deviceTransform().mapRect(QRectF(topLeft, shadow.size())).toAlignedRect().adjusted(-1, -1, 1, 1));
+    drawPerClipRect(painter, [&] { painter.drawImage(topLeft, shadow); }, &area);
 }
 
 double deviceRatio(const QPainter& painter)
@@ -196,7 +204,7 @@ void ArtworkTile::paintPicture(QPainter& painter) const
 
 void ArtworkTile::paintPlaceholder(QPainter& painter) const
 {
-    painter.fillPath(continuousCorners::roundedRect(frame_, look_.radius), white(0.08));
+    InkCache::shared().fillPath(painter, continuousCorners::roundedRect(frame_, look_.radius), white(0.08));
     const double s = look_.placeholderSymbol;
     const QRectF symbol(frame_.center().x() - s / 2, frame_.center().y() - s / 2, s, s);
     drawSymbol(painter, symbol, "music.note"_sym, white(0.4));

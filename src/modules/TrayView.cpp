@@ -3,6 +3,7 @@
 #include "design/AccessibilityPreferences.h"
 #include "design/ContinuousCorners.h"
 #include "design/HoverLift.h"
+#include "design/InkCache.h"
 #include "design/NotchColors.h"
 #include "design/Scaled.h"
 #include "design/SymbolName.h"
@@ -242,13 +243,20 @@ void TrayView::paintEvent(QPaintEvent*)
     painter.scale(scale, scale);
     painter.translate(-zone.center());
     const QPainterPath shape = continuousCorners::roundedRect(zone.adjusted(0.5, 0.5, -0.5, -0.5), zoneRadius);
-    if (t > 0)
-        painter.fillPath(shape, white(fillOpacity(true) * t));
     QPen dashed(white(borderOpacity(false) + (borderOpacity(true) - borderOpacity(false)) * t), 1);
     dashed.setDashPattern({4, 4});
     dashed.setCapStyle(Qt::FlatCap);
     dashed.setJoinStyle(Qt::MiterJoin);
-    painter.strokePath(shape, dashed);
+    if (targeted_.isAnimating()) {
+        // Every frame of the change looks different: kept, the images would only push out the others.
+        if (t > 0)
+            painter.fillPath(shape, white(fillOpacity(true) * t));
+        painter.strokePath(shape, dashed);
+    } else {
+        if (t > 0)
+            InkCache::shared().fillPath(painter, shape, white(fillOpacity(true) * t));
+        InkCache::shared().strokePath(painter, shape, dashed);
+    }
     painter.restore();
 
     if (!items_.isEmpty())

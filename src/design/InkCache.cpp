@@ -1,0 +1,199 @@
+#include "design/InkCache.h"
+
+#include "design/PerClipRect.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvel {
+
+namespace {
+
+// The symbols and outlines of every view, at both scales, fit many times over.
+constexpr qsizetype kSharedBudgetBytes = 4 * 1024 * 1024;
+// The colour is laid over the coverage by rows; a call of fewer than 96 rows stays on this thread.
+constexpr int kRowsPerColouring = 64;
+
+template <typename T>
+void append(QByteArray& bytes, T value)
+{
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+QByteArray outlineBytes(const QPainterPath& path)
+{
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(path.elementCount() * (2 * sizeof(double) + sizeof(int)) + sizeof(int)));
+    append(bytes, static_cast<int>(path.fillRule()));
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        append(bytes, static_cast<int>(element.type));
+        append(bytes, element.x);
+        append(bytes, element.y);
+    }
+    return bytes;
+}
+
+QByteArray penBytes(const QPen& pen)
+{
+    QByteArray bytes;
+    append(bytes, pen.widthF());
+    append(bytes, static_cast<int>(pen.style()));
+    append(bytes, static_cast<int>(pen.capStyle()));
+    append(bytes, static_cast<int>(pen.joinStyle()));
+    append(bytes, pen.miterLimit());
+    append(bytes, pen.isCosmetic());
+    if (pen.style() != Qt::SolidLine) {
+        append(bytes, pen.dashOffset());
+        for (qreal dash : pen.dashPattern())
+            append(bytes, dash);
+    }
+    return bytes;
+}
+
+// Whether an image of the ink, copied, blends as the painter would fill it.
+bool reproducible(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.hasClipping())
+        return false;
+    const QTransform transform = painter.deviceTransform();
+    return transform.type() <= QTransform::TxScale && transform.m11() > 0 && transform.m22() > 0;
+}
+
+// The ink drawn in opaque white gives each pixel's coverage (an opaque fill never leaves this thread);
+// the colour laid over it by rows, faded by the opacity as the painter fades a fill's colour, scales
+// the colour by that coverage, as a translucent fill does.
+QImage render(const QSize& size, const QTransform& placement, bool antialiased, const QColor& color, double opacity,
+              const std::function<void(QPainter&)>& drawWhite)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter.setTransform(placement);
+    drawWhite(painter);
+    painter.resetTransform();
+    painter.setOpacity(opacity);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    for (int top = 0; top < size.height(); top += kRowsPerColouring)
+        painter.fillRect(QRect(0, top, size.width(), std::min(kRowsPerColouring, size.height() - top)), color);
+    return image;
+}
+
+// Copies the image to device pixel `at`, one rectangle of the painter's clip at a time: under one
+// rectangle Qt blends an unscaled image directly, row after row on this thread.
+void copy(QPainter& painter, const QImage& image, const QPoint& at)
+{
+    painter.save();
+    painter.resetTransform();
+    painter.setWorldTransform(painter.deviceTransform().inverted());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setOpacity(1);
+    const QRegion within(QRect(at, image.size()));
+    drawPerClipRect(painter, [&] { painter.drawImage(QPointF(at), image); }, &within);
+    painter.restore();
+}
+
+} // namespace
+
+InkCache::InkCache(qsizetype budgetBytes)
+    : budgetBytes_(budgetBytes)
+{
+}
+
+InkCache& InkCache::shared()
+{
+    static InkCache cache(kSharedBudgetBytes);
+    return cache;
+}
+
+// Draws `bounds` (the ink's extent in the painter's coordinates) through the cache, or directly.
+void InkCache::draw(QPainter& painter, const QRectF& bounds, QByteArray geometry, const QColor& color,
+                    const std::function<void(QPainter&)>& drawWhite, const std::function<void()>& drawDirectly)
+{
+    if (!reproducible(painter) || bounds.isEmpty()) {
+        drawDirectly();
+        return;
+    }
+    const QTransform transform = painter.deviceTransform();
+    const QRectF device = transform.mapRect(bounds);
+    // A pixel's margin around the extent for antialiasing.
+    const QPoint at(static_cast<int>(std::floor(device.left())) - 1, static_cast<int>(std::floor(device.top())) - 1);
+    const QSize size(static_cast<int>(std::ceil(device.right())) + 1 - at.x(),
+                     static_cast<int>(std::ceil(device.bottom())) + 1 - at.y());
+    // Larger ink is drawn directly: it is rare, and its image would crowd out the rest.
+    if (qsizetype(size.width()) * size.height() * 4 > budgetBytes_ / 4) {
+        drawDirectly();
+        return;
+    }
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    Key key{std::move(geometry), color.rgba64(), painter.opacity(), transform.m11(), transform.m22(),
+            transform.dx() - at.x(), transform.dy() - at.y(), antialiased};
+    const size_t hash = qHashMulti(0, key.geometry, quint64(key.color), key.opacity, key.offsetX, key.offsetY, key.scaleX, key.scaleY);
+    const QImage* image = find(key, hash);
+    if (!image) {
+        const QTransform placement(key.scaleX, 0, 0, key.scaleY, key.offsetX, key.offsetY);
+        image = &keep(key, hash, render(size, placement, antialiased, color, key.opacity, drawWhite));
+    }
+    copy(painter, *image, at);
+}
+
+const QImage* InkCache::find(const Key& key, size_t hash)
+{
+    const auto found =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.hash == hash && e.key == key; });
+    if (found == entries_.end())
+        return nullptr;
+    entries_.splice(entries_.begin(), entries_, found);
+    return &entries_.front().image;
+}
+
+const QImage& InkCache::keep(Key key, size_t hash, QImage image)
+{
+    heldBytes_ += image.sizeInBytes();
+    entries_.push_front({hash, std::move(key), std::move(image)});
+    while (heldBytes_ > budgetBytes_) {
+        heldBytes_ -= entries_.back().image.sizeInBytes();
+        entries_.pop_back();
+    }
+    return entries_.front().image;
+}
+
+void InkCache::fillPath(QPainter& painter, const QPainterPath& path, const QColor& color)
+{
+    draw(
+        painter, path.controlPointRect(), outlineBytes(path), color,
+        [&](QPainter& white) { white.fillPath(path, Qt::white); }, [&] { painter.fillPath(path, color); });
+}
+
+void InkCache::strokePath(QPainter& painter, const QPainterPath& path, const QPen& pen)
+{
+    const auto drawDirectly = [&] { painter.strokePath(path, pen); };
+    // Qt draws a pen at most a device pixel wide pixel by pixel, where a translucent colour may land
+    // twice on one pixel; that never goes to the pool, and the coverage would not show it.
+    const QTransform transform = painter.deviceTransform();
+    const double deviceWidth = pen.widthF() * std::max(transform.m11(), transform.m22());
+    if (pen.isCosmetic() || deviceWidth <= 1 || pen.brush().style() != Qt::SolidPattern) {
+        drawDirectly();
+        return;
+    }
+    // A miter reaches out at most half the width times the miter limit from the outline.
+    const double reach = pen.widthF() / 2 * (pen.joinStyle() == Qt::MiterJoin ? std::max(1.0, pen.miterLimit()) : 1.0)
+        + pen.widthF();
+    QPen white = pen;
+    white.setColor(Qt::white);
+    draw(
+        painter, path.controlPointRect().adjusted(-reach, -reach, reach, reach), outlineBytes(path) + penBytes(pen),
+        pen.color(), [&](QPainter& p) { p.strokePath(path, white); }, drawDirectly);
+}
+
+} // namespace quorvel

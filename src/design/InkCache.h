@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QRgba64>
+
+#include <functional>
+#include <list>
+
+class QPainter;
+class QPainterPath;
+class QPen;
+class QRectF;
+
+namespace quorvel {
+
+// Ink that looks the same from frame to frame (a symbol, a placeholder's tile, a dashed outline) is
+// drawn once into an image at the painter's device scale and placement within the pixel, and copied
+// from then on. Qt's raster engine hands a translucent fill of 96 spans or more to its global thread
+// pool and waits for it; an image copied under rectangle clips stays on the painting thread, and costs
+// less than rasterising the outline again. The copy blends as the fill does (the ink's colour scaled
+// by its coverage, over what lies below), so the pixels are the same.
+//
+// Where a copy would not blend as the painter fills (another paint engine or composition mode, a clip
+// of the painter's own, a rotated or mirrored transform, a pen Qt draws pixel by
+// pixel), the ink is drawn directly. Images are kept newest first within a budget of bytes; main
+// thread only.
+class InkCache {
+public:
+    explicit InkCache(qsizetype budgetBytes);
+
+    // The one the views draw through.
+    static InkCache& shared();
+
+    // As painter.fillPath(path, color).
+    void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color);
+    // As painter.strokePath(path, pen), for a pen of one colour.
+    void strokePath(QPainter& painter, const QPainterPath& path, const QPen& pen);
+
+    // What the kept images take.
+    qsizetype heldBytes() const { return heldBytes_; }
+
+private:
+    // Everything that decides the pixels: the outline, how it is drawn, and where it falls within the
+    // device's pixel grid. Compared bit for bit, so a hit gives the very image the ink would make now.
+    struct Key {
+        QByteArray geometry;
+        QRgba64 color;
+        double opacity;
+        double scaleX, scaleY, offsetX, offsetY;
+        bool antialiased;
+        bool operator==(const Key&) const = default;
+    };
+    struct Entry {
+        size_t hash;
+        Key key;
+        QImage image;
+    };
+
+    void draw(QPainter& painter, const QRectF& bounds, QByteArray geometry, const QColor& color,
+              const std::function<void(QPainter&)>& drawWhite, const std::function<void()>& drawDirectly);
+    const QImage* find(const Key& key, size_t hash);
+    const QImage& keep(Key key, size_t hash, QImage image);
+
+    qsizetype budgetBytes_;
+    qsizetype heldBytes_ = 0;
+    std::list<Entry> entries_;
+};
+
+} // namespace quorvel
