@@ -17,6 +17,8 @@ namespace {
 
 // The symbols and outlines of every view, at both scales, fit many times over.
 constexpr qsizetype kSharedBudgetBytes = 4 * 1024 * 1024;
+// Outlines are found by going through them: a few hundred are found quickly and hold every view's ink.
+constexpr std::size_t kMostOutlines = 256;
 // The colour is laid over the coverage by rows; a call of fewer than 96 rows stays on this thread.
 constexpr int kRowsPerColouring = 64;
 
@@ -69,11 +71,10 @@ bool reproducible(const QPainter& painter)
     return transform.type() <= QTransform::TxScale && transform.m11() > 0 && transform.m22() > 0;
 }
 
-// The ink drawn in opaque white gives each pixel's coverage (an opaque fill never leaves this thread);
-// the colour laid over it by rows, faded by the opacity as the painter fades a fill's colour, scales
-// the colour by that coverage, as a translucent fill does.
-QImage render(const QSize& size, const QTransform& placement, bool antialiased, const QColor& color, double opacity,
-              const std::function<void(QPainter&)>& drawWhite)
+// The outline drawn in opaque white gives each pixel's coverage (an opaque fill never leaves this
+// thread).
+QImage coverageOf(const QSize& size, const QTransform& placement, bool antialiased,
+                  const std::function<void(QPainter&)>& drawWhite)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -81,12 +82,21 @@ QImage render(const QSize& size, const QTransform& placement, bool antialiased, 
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
     painter.setTransform(placement);
     drawWhite(painter);
-    painter.resetTransform();
+    return image;
+}
+
+// The colour laid over the coverage by rows, faded by the opacity as the painter fades a fill's colour,
+// scales the colour by that coverage as a translucent fill does.
+void colour(const QImage& coverage, QImage& ink, const QColor& color, double opacity)
+{
+    if (ink.size() != coverage.size())
+        ink = QImage(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    std::copy_n(coverage.constBits(), coverage.sizeInBytes(), ink.bits());
+    QPainter painter(&ink);
     painter.setOpacity(opacity);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    for (int top = 0; top < size.height(); top += kRowsPerColouring)
-        painter.fillRect(QRect(0, top, size.width(), std::min(kRowsPerColouring, size.height() - top)), color);
-    return image;
+    for (int top = 0; top < ink.height(); top += kRowsPerColouring)
+        painter.fillRect(QRect(0, top, ink.width(), std::min(kRowsPerColouring, ink.height() - top)), color);
 }
 
 // Copies the image to device pixel `at`, one rectangle of the painter's clip at a time: under one
@@ -130,42 +140,50 @@ void InkCache::draw(QPainter& painter, const QRectF& bounds, QByteArray geometry
     const QPoint at(static_cast<int>(std::floor(device.left())) - 1, static_cast<int>(std::floor(device.top())) - 1);
     const QSize size(static_cast<int>(std::ceil(device.right())) + 1 - at.x(),
                      static_cast<int>(std::ceil(device.bottom())) + 1 - at.y());
-    // Larger ink is drawn directly: it is rare, and its image would crowd out the rest.
-    if (qsizetype(size.width()) * size.height() * 4 > budgetBytes_ / 4) {
+    // Larger ink is drawn directly: it is rare, and its images would crowd out the rest.
+    if (qsizetype(size.width()) * size.height() * 8 > budgetBytes_ / 4) {
         drawDirectly();
         return;
     }
-    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
-    Key key{std::move(geometry), color.rgba64(), painter.opacity(), transform.m11(), transform.m22(),
-            transform.dx() - at.x(), transform.dy() - at.y(), antialiased};
-    const size_t hash = qHashMulti(0, key.geometry, quint64(key.color), key.opacity, key.offsetX, key.offsetY, key.scaleX, key.scaleY);
-    const QImage* image = find(key, hash);
-    if (!image) {
-        const QTransform placement(key.scaleX, 0, 0, key.scaleY, key.offsetX, key.offsetY);
-        image = &keep(key, hash, render(size, placement, antialiased, color, key.opacity, drawWhite));
+    Key key{std::move(geometry), transform.m11(), transform.m22(), transform.dx() - at.x(), transform.dy() - at.y(),
+            painter.testRenderHint(QPainter::Antialiasing)};
+    Entry& entry = entryFor(std::move(key), size, drawWhite);
+    const double opacity = painter.opacity();
+    if (entry.ink.isNull() || entry.color != color.rgba64() || entry.opacity != opacity) {
+        heldBytes_ -= entry.ink.sizeInBytes();
+        colour(entry.coverage, entry.ink, color, opacity);
+        heldBytes_ += entry.ink.sizeInBytes();
+        entry.color = color.rgba64();
+        entry.opacity = opacity;
     }
-    copy(painter, *image, at);
+    copy(painter, entry.ink, at);
+    trim();
 }
 
-const QImage* InkCache::find(const Key& key, size_t hash)
+// The entry of `key`, moved to the front, or a new one with the outline's coverage.
+InkCache::Entry& InkCache::entryFor(Key key, const QSize& size, const std::function<void(QPainter&)>& drawWhite)
 {
+    const size_t hash = qHashMulti(0, key.geometry, key.offsetX, key.offsetY, key.scaleX, key.scaleY);
     const auto found =
         std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.hash == hash && e.key == key; });
-    if (found == entries_.end())
-        return nullptr;
-    entries_.splice(entries_.begin(), entries_, found);
-    return &entries_.front().image;
+    if (found != entries_.end()) {
+        entries_.splice(entries_.begin(), entries_, found);
+        return entries_.front();
+    }
+    const QTransform placement(key.scaleX, 0, 0, key.scaleY, key.offsetX, key.offsetY);
+    QImage coverage = coverageOf(size, placement, key.antialiased, drawWhite);
+    heldBytes_ += coverage.sizeInBytes();
+    entries_.push_front({hash, std::move(key), std::move(coverage), QImage(), QRgba64(), 0});
+    return entries_.front();
 }
 
-const QImage& InkCache::keep(Key key, size_t hash, QImage image)
+// Drops the oldest outlines beyond the budget (the newest, at most a quarter of it, stays).
+void InkCache::trim()
 {
-    heldBytes_ += image.sizeInBytes();
-    entries_.push_front({hash, std::move(key), std::move(image)});
-    while (heldBytes_ > budgetBytes_) {
-        heldBytes_ -= entries_.back().image.sizeInBytes();
+    while (heldBytes_ > budgetBytes_ || entries_.size() > kMostOutlines) {
+        heldBytes_ -= entries_.back().coverage.sizeInBytes() + entries_.back().ink.sizeInBytes();
         entries_.pop_back();
     }
-    return entries_.front().image;
 }
 
 void InkCache::fillPath(QPainter& painter, const QPainterPath& path, const QColor& color)

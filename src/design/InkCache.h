@@ -22,9 +22,11 @@ namespace quorvel {
 // less than rasterising the outline again. The copy blends as the fill does (the ink's colour scaled
 // by its coverage, over what lies below), so the pixels are the same.
 //
-// Where a copy would not blend as the painter fills (another paint engine or composition mode, a clip
-// of the painter's own, a rotated or mirrored transform, a pen Qt draws pixel by
-// pixel), the ink is drawn directly. Images are kept newest first within a budget of bytes; main
+// Each outline's coverage is kept with the ink last made from it, so a colour or opacity that changes
+// from frame to frame (a breathing symbol) only lays the new colour over the coverage. Where a copy
+// would not blend as the painter fills (another paint engine or composition mode, a clip of the
+// painter's own, a rotated or mirrored transform, a pen Qt draws pixel by pixel), the ink is drawn
+// directly. Outlines are kept newest first, within a number of them and a budget of bytes; main
 // thread only.
 class InkCache {
 public:
@@ -42,12 +44,10 @@ public:
     qsizetype heldBytes() const { return heldBytes_; }
 
 private:
-    // Everything that decides the pixels: the outline, how it is drawn, and where it falls within the
-    // device's pixel grid. Compared bit for bit, so a hit gives the very image the ink would make now.
+    // What decides the coverage: the outline, how it is drawn, and where it falls within the device's
+    // pixel grid. Compared bit for bit, so a hit gives the very coverage the outline would make now.
     struct Key {
         QByteArray geometry;
-        QRgba64 color;
-        double opacity;
         double scaleX, scaleY, offsetX, offsetY;
         bool antialiased;
         bool operator==(const Key&) const = default;
@@ -55,13 +55,16 @@ private:
     struct Entry {
         size_t hash;
         Key key;
-        QImage image;
+        QImage coverage; // the outline in opaque white
+        QImage ink;      // the coverage in the colour and opacity below
+        QRgba64 color;
+        double opacity;
     };
 
     void draw(QPainter& painter, const QRectF& bounds, QByteArray geometry, const QColor& color,
               const std::function<void(QPainter&)>& drawWhite, const std::function<void()>& drawDirectly);
-    const QImage* find(const Key& key, size_t hash);
-    const QImage& keep(Key key, size_t hash, QImage image);
+    Entry& entryFor(Key key, const QSize& size, const std::function<void(QPainter&)>& drawWhite);
+    void trim();
 
     qsizetype budgetBytes_;
     qsizetype heldBytes_ = 0;

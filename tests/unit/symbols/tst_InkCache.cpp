@@ -162,6 +162,9 @@ private Q_SLOTS:
         QCOMPARE(cache.heldBytes(), held);
         scene.viewOffset += QPoint(11, 5); // the view moved in its window
         QCOMPARE(scene.draw(&cache), scene.draw(nullptr));
+        scene.color = QColor(255, 59, 48, 140); // the same outline in another colour, fading
+        scene.setUp = [](QPainter& painter) { painter.setOpacity(0.7); };
+        QCOMPARE(scene.draw(&cache), scene.draw(nullptr));
     }
 
     void drawsDirectlyWhereACopyWouldNotBlendTheSame_data()
@@ -198,9 +201,9 @@ private Q_SLOTS:
 
     void keepsWithinItsBudgetAndTheNewestInk()
     {
-        const qsizetype budget = 512 * 1024;
+        const qsizetype budget = 1024 * 1024;
         InkCache cache(budget);
-        // A tile at 2x takes about 64 kB; drawn at ever new places within the pixel, each makes an image.
+        // A tile at 2x takes about 130 kB (its coverage and its ink); drawn at ever new places within the pixel, each makes an image.
         for (int i = 0; i < 12; ++i) {
             const Scene scene{Shape::tile, QPointF(20 + i / 16.0, 10), QColor::fromRgbF(1, 1, 1, 0.08), 2.0,
                               QImage::Format_ARGB32_Premultiplied, false};
