@@ -11,32 +11,35 @@ namespace quorvel {
 namespace {
 
 // One horizontal box pass of half-width `r` over premultiplied ARGB rows, written transposed so the
-// next pass runs over the other axis.
+// next pass runs over the other axis. The window's averages come from a table: a division per channel
+// and pixel made the first opening's shadows cost more than the rest of its frame.
 void boxPassTransposed(const QImage& source, QImage& target, int r)
 {
     const int w = source.width();
     const int h = source.height();
     const int window = 2 * r + 1;
-    std::vector<int> sum(4);
+    std::vector<uchar> average(255 * window + 1);
+    for (std::size_t sum = 0; sum < average.size(); ++sum)
+        average[sum] = static_cast<uchar>(sum / window);
+    uchar* targetBits = target.bits();
+    const qsizetype targetStride = target.bytesPerLine();
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        std::fill(sum.begin(), sum.end(), 0);
-        const auto at = [&](int x) { return row[std::clamp(x, 0, w - 1)]; };
+        const auto at = [&](int x) { return x < 0 || x >= w ? QRgb(0) : row[x]; };
+        int alpha = 0, red = 0, green = 0, blue = 0;
         const auto add = [&](QRgb p, int sign) {
-            sum[0] += sign * qAlpha(p);
-            sum[1] += sign * qRed(p);
-            sum[2] += sign * qGreen(p);
-            sum[3] += sign * qBlue(p);
+            alpha += sign * qAlpha(p);
+            red += sign * qRed(p);
+            green += sign * qGreen(p);
+            blue += sign * qBlue(p);
         };
         for (int x = -r; x <= r; ++x)
-            add(x < 0 || x >= w ? 0 : at(x), 1);
+            add(at(x), 1);
         for (int x = 0; x < w; ++x) {
-            auto* out = reinterpret_cast<QRgb*>(target.scanLine(x));
-            out[y] = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
-            const int leaving = x - r;
-            const int entering = x + r + 1;
-            add(leaving < 0 ? 0 : at(leaving), -1);
-            add(entering >= w ? 0 : at(entering), 1);
+            auto* out = reinterpret_cast<QRgb*>(targetBits + x * targetStride);
+            out[y] = qRgba(average[red], average[green], average[blue], average[alpha]);
+            add(at(x - r), -1);
+            add(at(x + r + 1), 1);
         }
     }
 }
