@@ -3,12 +3,16 @@
 #include "design/AnimatedValue.h"
 
 #include <QColor>
+#include <QImage>
 #include <QRectF>
+#include <QTransform>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPainter;
+class QPainterPath;
 
 namespace quorvel {
 
@@ -36,6 +40,14 @@ public:
         bool operator==(const Stroke&) const = default;
     };
 
+    // A colour the glow shows now, at its opacity: one, or two while it cross-fades.
+    struct Layer {
+        QColor color;
+        double opacity;
+
+        bool operator==(const Layer&) const = default;
+    };
+
     // How far the glow reaches outside the outline.
     static constexpr double reach = 8;
 
@@ -46,6 +58,8 @@ public:
 
     // Anything to paint at all (shown, or still fading out).
     bool isVisible() const;
+    // The colours to paint, the one fading out first; none when nothing shows.
+    std::vector<Layer> layers() const;
     void paint(QPainter& painter, const QRectF& surface, double cornerRadius, bool isExpanded) const;
 
     // Drawn only while media plays with an accent colour, and only with the preference on.
@@ -55,14 +69,32 @@ public:
     static Stroke thinStroke(bool isExpanded);
 
 private:
-    void paintStrokes(QPainter& painter, const QRectF& surface, double cornerRadius, bool isExpanded,
-                      const QColor& color, double opacity) const;
+    // What a rendering of the strokes was made for: the same key gives the same pixels.
+    struct Key {
+        QTransform toDevice;
+        QRectF surface;
+        double cornerRadius = 0;
+        bool isExpanded = false;
+        std::vector<Layer> layers;
+        QRect area; // device pixels
+
+        bool operator==(const Key&) const = default;
+    };
+
+    // The device pixels the strokes can touch within what the painter paints.
+    static QRect deviceArea(const QPainter& painter, const QPainterPath& outline, bool isExpanded);
+    void render(const Key& key, const QPainterPath& outline) const;
+    static void paintStrokes(QPainter& painter, const QPainterPath& outline, bool isExpanded, const Layer& layer);
+
 
     Input input_;
     QColor color_;
     QColor previousColor_;
     AnimatedValue presence_;
     AnimatedValue crossFade_;
+    // The strokes of the last paint, kept for the next one until something they show changes.
+    mutable Key renderedFor_;
+    mutable QImage rendered_;
 };
 
 } // namespace quorvel
