@@ -1,13 +1,10 @@
 #include "notch/surface/AmbientGlow.h"
 
-#include "design/OnePoolTask.h"
-#include "design/PerClipRect.h"
 #include "design/Scaled.h"
 #include "notch/surface/NotchEdgeShape.h"
 
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPathStroker>
 
 namespace quorvel {
 
@@ -91,53 +88,23 @@ void AmbientGlow::paint(QPainter& painter, const QRectF& surface, double cornerR
 {
     std::vector<Layer> now = layers();
     if (now.empty()) {
-        rendered_ = QImage();
+        rendered_.clear();
         renderedFor_ = {};
         return;
     }
-    const QPainterPath outline = NotchEdgeShape(cornerRadius).path(surface);
-    const Key key{painter.deviceTransform(), surface, cornerRadius, isExpanded, std::move(now),
-                  deviceArea(painter, outline, isExpanded)};
-    if (key.area.isEmpty())
-        return;
-    if (!(key == renderedFor_))
-        render(key, outline);
-    // Over what lies beneath, the strokes blended into a clear image once give what they give blended
-    // one after another (up to rounding; exactly over a clear backing store).
-    painter.save();
-    painter.resetTransform();
-    painter.setWorldTransform(painter.deviceTransform().inverted());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRegion within(key.area);
-    drawPerClipRect(painter, [&] { painter.drawImage(key.area.topLeft(), rendered_); }, &within);
-    painter.restore();
-}
-
-QRect AmbientGlow::deviceArea(const QPainter& painter, const QPainterPath& outline, bool isExpanded)
-{
-    // The last blur layer of the wide stroke is the widest pen; a pixel more for its antialiased edge.
-    QPainterPathStroker widest(strokePen(wideStroke(isExpanded), kBlurLayers - 1, Qt::black, 1));
-    QRect area = painter.deviceTransform().mapRect(widest.createStroke(outline).boundingRect()).toAlignedRect();
-    area.adjust(-1, -1, 1, 1);
     const QRegion clip = painter.paintEngine() ? painter.paintEngine()->systemClip() : QRegion();
-    return clip.isEmpty() ? area : area & clip.boundingRect();
-}
-
-void AmbientGlow::render(const Key& key, const QPainterPath& outline) const
-{
-    if (rendered_.size() != key.area.size())
-        rendered_ = QImage(key.area.size(), QImage::Format_ARGB32_Premultiplied);
-    // On a pool thread Qt blends each translucent stroke inline, where here it would hand every one
-    // to its pool in hundreds of pieces.
-    runAsOnePoolTask([&] {
-        rendered_.fill(Qt::transparent);
-        QPainter painter(&rendered_);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setTransform(key.toDevice * QTransform::fromTranslate(-key.area.left(), -key.area.top()));
-        for (const Layer& layer : key.layers)
-            paintStrokes(painter, outline, key.isExpanded, layer);
-    });
-    renderedFor_ = key;
+    const Key key{painter.deviceTransform(), surface, cornerRadius, isExpanded, std::move(now), clip.boundingRect()};
+    if (!(key == renderedFor_)) {
+        // The last blur layer of the wide stroke is the widest pen.
+        const double reach = strokePen(wideStroke(isExpanded), kBlurLayers - 1, Qt::black, 1).widthF() / 2;
+        rendered_.render(painter, NotchEdgeShape(cornerRadius).path(surface), reach,
+                         [&](QPainter& image, const QPainterPath& outline) {
+                             for (const Layer& layer : key.layers)
+                                 paintStrokes(image, outline, isExpanded, layer);
+                         });
+        renderedFor_ = key;
+    }
+    rendered_.draw(painter);
 }
 
 void AmbientGlow::paintStrokes(QPainter& painter, const QPainterPath& outline, bool isExpanded, const Layer& layer)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "design/AnimatedValue.h"
+#include "notch/surface/AmbientGlowImage.h"
 
 #include <QColor>
-#include <QImage>
 #include <QRectF>
 #include <QTransform>
 
@@ -76,14 +76,11 @@ private:
         double cornerRadius = 0;
         bool isExpanded = false;
         std::vector<Layer> layers;
-        QRect area; // device pixels
+        QRect clip; // device pixels
 
         bool operator==(const Key&) const = default;
     };
 
-    // The device pixels the strokes can touch within what the painter paints.
-    static QRect deviceArea(const QPainter& painter, const QPainterPath& outline, bool isExpanded);
-    void render(const Key& key, const QPainterPath& outline) const;
     static void paintStrokes(QPainter& painter, const QPainterPath& outline, bool isExpanded, const Layer& layer);
 
 
@@ -94,7 +91,7 @@ private:
     AnimatedValue crossFade_;
     // The strokes of the last paint, kept for the next one until something they show changes.
     mutable Key renderedFor_;
-    mutable QImage rendered_;
+    mutable AmbientGlowImage rendered_;
 };
 
 } // namespace quorvel

@@ -99,6 +99,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("moment");
         QTest::addColumn<QRectF>("before");
         QTest::addColumn<QRectF>("surface");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<QPointF>("offset");
         QTest::addColumn<QColor>("backdrop");
         QTest::addColumn<QRegion>("repainted");
         QTest::addColumn<int>("tolerance");
@@ -108,24 +110,45 @@ private Q_SLOTS:
         const QRectF opening(90.7, 0, 620.1, 180.35);
         const QColor clear = Qt::transparent;
         const QColor grey(40, 40, 40);
+        const QPointF still;
         // Around a steady middle, as a frame of a moving surface repaints.
         const QRegion ring = QRegion(0, 0, 800, 268) - QRegion(60, 0, 680, 200);
-        QTest::newRow("collapsed 1x") << 1.0 << false << "lit" << collapsed << collapsed << clear << QRegion() << 0;
-        QTest::newRow("collapsed 2x") << 2.0 << false << "lit" << collapsed << collapsed << clear << QRegion() << 0;
-        QTest::newRow("expanded 1x, grown since") << 1.0 << true << "lit" << opening << expanded << clear << QRegion() << 0;
-        QTest::newRow("expanded 2x, grown since") << 2.0 << true << "lit" << opening << expanded << clear << QRegion() << 0;
-        QTest::newRow("opening 1.5x") << 1.5 << true << "lit" << expanded << opening << clear << QRegion() << 0;
-        QTest::newRow("cross-fading collapsed 1x") << 1.0 << false << "cross-fading" << collapsed << collapsed << clear << QRegion() << 0;
-        QTest::newRow("cross-fading collapsed 2x") << 2.0 << false << "cross-fading" << collapsed << collapsed << clear << QRegion() << 0;
-        QTest::newRow("cross-fading expanded 1x") << 1.0 << true << "cross-fading" << expanded << expanded << clear << QRegion() << 0;
-        QTest::newRow("cross-fading expanded 2x") << 2.0 << true << "cross-fading" << expanded << expanded << clear << QRegion() << 0;
-        QTest::newRow("expanded 1x, only a ring repainted") << 1.0 << true << "lit" << expanded << expanded << clear << ring << 0;
-        QTest::newRow("cross-fading 2x, only a ring repainted")
-            << 2.0 << true << "cross-fading" << opening << expanded << clear << ring << 0;
-        QTest::newRow("fading in 2x") << 2.0 << true << "fading in" << opening << expanded << clear << QRegion() << 0;
-        QTest::newRow("fading out 1x") << 1.0 << false << "fading out" << collapsed << collapsed << clear << QRegion() << 0;
-        QTest::newRow("expanded 1x over grey") << 1.0 << true << "lit" << expanded << expanded << grey << QRegion() << 5;
-        QTest::newRow("cross-fading 2x over grey") << 2.0 << true << "cross-fading" << opening << expanded << grey << QRegion() << 5;
+        const QRegion all;
+        QTest::newRow("collapsed 1x") << 1.0 << false << "lit" << collapsed << collapsed << 10.0 << still << clear
+            << all << 0;
+        QTest::newRow("collapsed 2x") << 2.0 << false << "lit" << collapsed << collapsed << 10.0 << still << clear
+            << all << 0;
+        QTest::newRow("expanded 1x, grown since") << 1.0 << true << "lit" << opening << expanded << 24.0 << still
+            << clear << all << 0;
+        QTest::newRow("expanded 2x, grown since") << 2.0 << true << "lit" << opening << expanded << 24.0 << still
+            << clear << all << 0;
+        QTest::newRow("opening 1.5x") << 1.5 << true << "lit" << expanded << opening << 20.0 << still << clear
+            << all << 0;
+        QTest::newRow("cross-fading collapsed 1x") << 1.0 << false << "cross-fading" << collapsed << collapsed
+            << 10.0 << still << clear << all << 0;
+        QTest::newRow("cross-fading collapsed 2x") << 2.0 << false << "cross-fading" << collapsed << collapsed
+            << 10.0 << still << clear << all << 0;
+        QTest::newRow("cross-fading expanded 1x") << 1.0 << true << "cross-fading" << expanded << expanded << 24.0
+            << still << clear << all << 0;
+        QTest::newRow("cross-fading expanded 2x") << 2.0 << true << "cross-fading" << expanded << expanded << 24.0
+            << still << clear << all << 0;
+        QTest::newRow("fading in 2x") << 2.0 << true << "fading in" << opening << expanded << 24.0 << still
+            << clear << all << 0;
+        QTest::newRow("fading out 1x") << 1.0 << false << "fading out" << collapsed << collapsed << 10.0 << still
+            << clear << all << 0;
+        QTest::newRow("expanded 1x, only a ring repainted") << 1.0 << true << "lit" << expanded << expanded
+            << 24.0 << still << clear << ring << 0;
+        QTest::newRow("cross-fading 2x, only a ring repainted") << 2.0 << true << "cross-fading" << opening
+            << expanded << 24.0 << still << clear << ring << 0;
+        // Corners tighter than the strokes' reach; a top between two rows under a painter moved off the grid.
+        QTest::newRow("tight corners 1x") << 1.0 << true << "lit" << opening << expanded << 2.5 << still << clear
+            << all << 0;
+        QTest::newRow("top between rows, moved, 1.25x") << 1.25 << false << "lit" << collapsed
+            << QRectF(100.3, 1.6, 500.2, 200.7) << 12.0 << QPointF(7.3, 0.4) << clear << all << 0;
+        QTest::newRow("expanded 1x over grey") << 1.0 << true << "lit" << expanded << expanded << 24.0 << still
+            << grey << all << 5;
+        QTest::newRow("cross-fading 2x over grey") << 2.0 << true << "cross-fading" << opening << expanded << 24.0
+            << still << grey << all << 5;
     }
     void paintsWhatTheStrokesPaint()
     {
@@ -134,6 +157,8 @@ private Q_SLOTS:
         QFETCH(QString, moment);
         QFETCH(QRectF, before);
         QFETCH(QRectF, surface);
+        QFETCH(double, radius);
+        QFETCH(QPointF, offset);
         QFETCH(QColor, backdrop);
         QFETCH(QRegion, repainted);
         QFETCH(int, tolerance);
@@ -157,11 +182,18 @@ private Q_SLOTS:
         if (moment.startsWith("fading"))
             QVERIFY(layers.back().opacity > 0 && layers.back().opacity < 0.9);
         const Canvas canvas{QSize(800, 268), ratio, backdrop, repainted};
-        const double radius = expanded ? 24 : 10;
-        canvas.paint([&](QPainter& painter) { glow.paint(painter, before, radius, expanded); });
+        auto draw = [&](const QRectF& at, auto paint) {
+            return canvas.paint([&](QPainter& painter) {
+                painter.translate(offset);
+                paint(painter, at);
+            });
+        };
+        auto product = [&](QPainter& painter, const QRectF& at) { glow.paint(painter, at, radius, expanded); };
+        draw(before, product);
         clock.advance(kFrame);
-        const QImage painted = canvas.paint([&](QPainter& painter) { glow.paint(painter, surface, radius, expanded); });
-        const QImage reference = canvas.paint([&](QPainter& painter) { paintReference(painter, glow, surface, radius, expanded); });
+        const QImage painted = draw(surface, product);
+        const QImage reference
+            = draw(surface, [&](QPainter& painter, const QRectF& at) { paintReference(painter, glow, at, radius, expanded); });
         QVERIFY(reference != canvas.paint([](QPainter&) {}));
         int differing = 0;
         const int largest = largestDifference(painted, reference, &differing);
