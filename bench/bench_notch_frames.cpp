@@ -7,6 +7,8 @@
 //     QT_QPA_PLATFORM=offscreen build/bench/bench_notch_frames 10 media
 // With "frames" among the arguments, every frame's cost of each cycle is printed too, open then close.
 // With "noglow" the ambient glow is off, which shows what the glow's strokes cost of a media cycle.
+// With "png=DIR" every animation frame is also saved as DIR/frame-NNNN.png (as QWidget::grab draws it),
+// for comparing two builds' pictures; the timings are then not worth reading.
 // Each frame advances a virtual clock by one refresh and paints what that frame marked dirty; CPU is
 // the whole process's (pool threads included), so painting handed to other threads is counted too.
 #include "design/AnimationTicker.h"
@@ -80,6 +82,16 @@ QString coverBase64()
     return QString::fromLatin1(bytes.toBase64());
 }
 
+QString savedFramesDir;
+int savedFrames = 0;
+
+void saveFrame(QWidget& window)
+{
+    if (savedFramesDir.isEmpty())
+        return;
+    window.grab().save(QStringLiteral("%1/frame-%2.png").arg(savedFramesDir).arg(savedFrames++, 4, 10, QLatin1Char('0')));
+}
+
 // Steps the clock frame by frame until the surface rests, painting each frame as the window would.
 // Playing media keeps the ticker running (the equaliser, the bar): then the surface resting is the end.
 // Frames painted while the artwork travels are also kept in `morphFrames`.
@@ -95,6 +107,7 @@ Frames runAnimation(test::VirtualScheduler& clock, NotchViewModel& model, NotchR
         QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
         QCoreApplication::sendPostedEvents();
         frames.costs.push_back(processCpuMs() - before);
+        saveFrame(window);
         if (travelling && morphFrames)
             morphFrames->costs.push_back(frames.costs.back());
         const bool resting = !view.isAnimating() && !(morph && morph->isTravelling());
@@ -151,6 +164,8 @@ int main(int argc, char** argv)
         withMedia = withMedia || QByteArray(argv[i]) == "media";
         printFrames = printFrames || QByteArray(argv[i]) == "frames";
         glow = glow && QByteArray(argv[i]) != "noglow";
+        if (QByteArray(argv[i]).startsWith("png="))
+            savedFramesDir = QString::fromLocal8Bit(argv[i] + 4);
     }
     AppSettings::shared().setAmbientGlow(glow);
 

@@ -83,7 +83,6 @@ private:
 
     static void paintStrokes(QPainter& painter, const QPainterPath& outline, bool isExpanded, const Layer& layer);
 
-
     Input input_;
     QColor color_;
     QColor previousColor_;

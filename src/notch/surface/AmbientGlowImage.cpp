@@ -28,9 +28,9 @@ struct AlikeRows {
 };
 
 // The outline's straight vertical sides, each stroked with flat ends, give rows that are all alike
-// from just below the top's row to a couple of rows above where the corners start (the two rows for
-// the corners' joins). A stroke's pixels in a row come only from its edges in that row, so the path cut
-// short there gives the same rows outside the cut.
+// from just below the top's row to a couple of rows above what a stroke of the rest of the outline can
+// reach. A stroke's pixels in a row come only from its edges in that row, so the path cut short there
+// gives the same rows outside the cut.
 std::optional<AlikeRows> alikeRows(const QPainterPath& outline, const QTransform& toDevice, double reach, const QRect& area)
 {
     const int count = outline.elementCount();
