@@ -185,7 +185,10 @@ void ArtworkTile::paintGlow(QPainter& painter) const
     const QPointF c = frame_.center();
     const double base = painter.opacity();
     painter.setOpacity(base * glowOpacity);
-    painter.drawPixmap(QPointF(c.x() - glow.width() / 2.0, c.y() - glow.height() / 2.0), glow);
+    const QPointF topLeft(c.x() - glow.width() / 2.0, c.y() - glow.height() / 2.0);
+    // Scaled to a denser device, the glow is blended row by row: in bands it stays on this thread.
+    const QRegion area(painter.deviceTransform().mapRect(QRectF(topLeft, glow.size())).toAlignedRect().adjusted(-1, -1, 1, 1));
+    drawPerClipRect(painter, [&] { painter.drawPixmap(topLeft, glow); }, &area);
     painter.setOpacity(base);
 }
 

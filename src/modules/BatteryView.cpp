@@ -1,6 +1,7 @@
 #include "modules/BatteryView.h"
 
 #include "design/ContinuousCorners.h"
+#include "design/InkCache.h"
 #include "design/Motion.h"
 #include "design/NotchColors.h"
 #include "design/NotchFont.h"
@@ -154,7 +155,7 @@ void BatteryView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
-    painter.fillPath(continuousCorners::capsule(bounds), white(0.08));
+    InkCache::shared().fillPath(painter, continuousCorners::capsule(bounds), white(0.08));
 
     const double middle = bounds.center().y();
     const QRectF glyph(kPaddingX, middle - glyphHeight / 2, glyphWidth, glyphHeight);
@@ -178,21 +179,19 @@ void BatteryView::paintEvent(QPaintEvent*)
 void BatteryView::paintGlyph(QPainter& painter, const QRectF& glyph) const
 {
     // A 1 wide stroke inside the border: the path runs half a point in.
-    painter.setPen(QPen(white(0.5), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousCorners::roundedRect(glyph.adjusted(0.5, 0.5, -0.5, -0.5), 2.5));
-    painter.setPen(Qt::NoPen);
+    InkCache::shared().strokePath(painter, continuousCorners::roundedRect(glyph.adjusted(0.5, 0.5, -0.5, -0.5), 2.5),
+                                  QPen(white(0.5), 1));
 
     const double level = std::clamp(level_.value(), 0.0, 1.0);
     const QRectF fillArea = glyph.adjusted(kInset, kInset, -kInset, -kInset);
     const QRectF fill(fillArea.left(), fillArea.top(), fillWidth(glyph.width(), level), fillArea.height());
-    painter.fillPath(continuousCorners::roundedRect(fill, 2),
-                     fillColor(battery_->level(), battery_->isCharging(), battery_->isPluggedIn()));
+    InkCache::shared().fillPath(painter, continuousCorners::roundedRect(fill, 2),
+                                fillColor(battery_->level(), battery_->isCharging(), battery_->isPluggedIn()));
     if (battery_->isCharging())
         paintSweep(painter, fill);
 
     const QRectF terminal(glyph.right() - 2 + 3, glyph.center().y() - 3, 2, 6);
-    painter.fillPath(continuousCorners::roundedRect(terminal, 1), white(0.5));
+    InkCache::shared().fillPath(painter, continuousCorners::roundedRect(terminal, 1), white(0.5));
 }
 
 void BatteryView::paintSweep(QPainter& painter, const QRectF& fill) const

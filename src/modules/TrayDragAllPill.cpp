@@ -1,6 +1,7 @@
 #include "modules/TrayDragAllPill.h"
 
 #include "design/ContinuousCorners.h"
+#include "design/InkCache.h"
 #include "design/NotchColors.h"
 #include "design/SymbolName.h"
 #include "design/SymbolPainter.h"
@@ -73,7 +74,7 @@ void TrayDragAllPill::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
-    painter.fillPath(continuousCorners::capsule(bounds), white(0.08));
+    InkCache::shared().fillPath(painter, continuousCorners::capsule(bounds), white(0.08));
     const QRectF content = bounds.adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
     drawSymbol(painter, QRectF(content.left(), content.center().y() - kSymbolSize / 2, kSymbolSize, kSymbolSize),
                "square.stack.3d.up.fill"_sym, white(0.65));

@@ -2,6 +2,7 @@
 
 #include "design/ContinuousCorners.h"
 #include "design/HoverLift.h"
+#include "design/InkCache.h"
 #include "design/MulticolorSymbol.h"
 #include "design/NotchColors.h"
 #include "design/NotchFont.h"
@@ -146,7 +147,7 @@ void WeatherPill::paintLabel(QPainter& painter, const QRectF& bounds)
     const double presence = std::clamp(presence_.value(), 0.0, 1.0);
     painter.setOpacity(painter.opacity() * presence);
     painter.translate(0, kRise * (1 - presence));
-    painter.fillPath(continuousCorners::capsule(bounds), white(highlight_.value()));
+    InkCache::shared().fillPath(painter, continuousCorners::capsule(bounds), white(highlight_.value()));
     const QRectF symbolBox(bounds.left() + kPaddingX, bounds.center().y() - kSymbolSide / 2, kSymbolSide, kSymbolSide);
     drawSymbol(painter, symbolBox, shown_->symbolName, multicolorSymbolColor(shown_->symbolName));
     const QRectF textBox(symbolBox.right() + kSpacing, bounds.top(), temperature_.width(temperatureFont()),
