@@ -76,10 +76,10 @@ std::optional<AlikeRows> alikeRows(const QPainterPath& outline, const QTransform
     return AlikeRows{source, source + 1, below - 1, path};
 }
 
-// Each segment's bounds, as far out as a stroke reaches and a pixel more for its antialiased edge.
-// The outline turns smoothly (or by a right angle where it has no corner radius), so no miter reaches
-// further out.
-QRegion strokedArea(const QPainterPath& outline, const QTransform& toDevice, double reach)
+// Each segment's bounds, as far out as a stroke reaches and a pixel more for its antialiased edge,
+// within `limit`. The outline turns smoothly (or by a right angle where it has no corner radius), so
+// no miter reaches further out.
+QRegion strokedArea(const QPainterPath& outline, const QTransform& toDevice, double reach, const QRect& limit)
 {
     QRegion area;
     QPointF from;
@@ -91,8 +91,11 @@ QRegion strokedArea(const QPainterPath& outline, const QTransform& toDevice, dou
             i += 2;
             segment = segment.united(QRectF(from, QPointF(outline.elementAt(i))).normalized());
         }
-        if (!e.isMoveTo())
-            area += toDevice.mapRect(segment.adjusted(-reach, -reach, reach, reach)).toAlignedRect().adjusted(-1, -1, 1, 1);
+        const QRectF mapped = toDevice.mapRect(segment.adjusted(-reach, -reach, reach, reach)).adjusted(-1, -1, 1, 1);
+        const bool finite = std::isfinite(mapped.left()) && std::isfinite(mapped.right()) && std::isfinite(mapped.top())
+            && std::isfinite(mapped.bottom());
+        if (!e.isMoveTo() && finite && mapped.intersects(limit))
+            area += mapped.intersected(limit).toAlignedRect() & limit;
         from = outline.elementAt(i);
     }
     return area;
@@ -114,20 +117,22 @@ void copyRows(QImage& canvas, const QPoint& origin, const QRegion& inked, const 
 void AmbientGlowImage::render(const QPainter& target, const QPainterPath& outline, double reach, const Strokes& strokes)
 {
     const QTransform toDevice = target.deviceTransform();
-    inked_ = strokedArea(outline, toDevice, reach);
+    const QPaintDevice* device = target.device();
+    const QSize deviceSize = device ? QSize(device->width(), device->height()) * device->devicePixelRatio() : QSize();
+    // What is repainted; without a system clip (an image painted directly), the device.
     const QRegion clip = target.paintEngine() ? target.paintEngine()->systemClip() : QRegion();
-    if (!clip.isEmpty())
-        inked_ &= clip.boundingRect();
+    const QRect limit = clip.isEmpty() ? QRect(QPoint(0, 0), deviceSize) : clip.boundingRect();
+    inked_ = strokedArea(outline, toDevice, reach, limit);
     const QRect bounds = inked_.boundingRect();
-    if (bounds.isEmpty())
-        return;
-    origin_ = bounds.topLeft();
     if (canvas_.width() < bounds.width() || canvas_.height() < bounds.height()) {
         // As large as the device at once: a panel opening would otherwise grow it on every frame.
-        const QPaintDevice* device = target.device();
-        const QSize deviceSize = device ? QSize(device->width(), device->height()) * device->devicePixelRatio() : QSize();
         canvas_ = QImage(bounds.size().expandedTo(canvas_.size()).expandedTo(deviceSize), QImage::Format_ARGB32_Premultiplied);
     }
+    if (bounds.isEmpty() || canvas_.isNull()) {
+        inked_ = QRegion();
+        return;
+    }
+    origin_ = bounds.topLeft();
     const std::optional<AlikeRows> alike = alikeRows(outline, toDevice, reach, bounds);
     runAsOnePoolTask([&] {
         for (const QRect& rect : inked_) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 using namespace quorvel;
 
@@ -199,6 +200,33 @@ private Q_SLOTS:
         const int largest = largestDifference(painted, reference, &differing);
         if (largest > tolerance)
             QFAIL(qPrintable(QStringLiteral("%1 pixels differ, by up to %2").arg(differing).arg(largest)));
+    }
+
+    // Geometry no frame should bring: the glow paints what the strokes paint, nothing or only what
+    // falls on the canvas, and neither allocates nor touches memory beyond it.
+    void unusableGeometryPaintsWhatTheStrokesPaint_data()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::addColumn<QRectF>("surface");
+        QTest::newRow("no area") << QRectF(300, 0, 0, 0);
+        QTest::newRow("not a number") << QRectF(nan, 0, 240, 32);
+        QTest::newRow("far off") << QRectF(1e7, 1e7, 240, 32);
+        QTest::newRow("far larger than the canvas") << QRectF(-1e6, 0, 3e6, 1e6);
+        QTest::newRow("upside down") << QRectF(520, 32, -240, -32);
+        QTest::newRow("partly off the canvas") << QRectF(-100.5, -20.3, 1000, 180.6);
+    }
+    void unusableGeometryPaintsWhatTheStrokesPaint()
+    {
+        QFETCH(QRectF, surface);
+        test::VirtualScheduler clock;
+        AmbientGlow glow;
+        glow.setInput({true, true, QColor(30, 200, 120), 1});
+        for (double t = 0; t < 2; t += kFrame)
+            clock.advance(kFrame);
+        const Canvas canvas{QSize(800, 268), 1, Qt::transparent, QRegion()};
+        const QImage painted = canvas.paint([&](QPainter& painter) { glow.paint(painter, surface, 10, false); });
+        const QImage reference = canvas.paint([&](QPainter& painter) { paintReference(painter, glow, surface, 10, false); });
+        QCOMPARE(painted, reference);
     }
 };
 
