@@ -57,12 +57,15 @@ NotchRootView::NotchRootView(NotchViewModel& viewModel, AppSettings& settings, A
     , media_(media)
     , collapsed_(new CollapsedContent(media, battery, this))
     , activity_(new ActivityContent(viewModel.activities(), this))
-    , host_(new ExpandedContentHost(this))
+    , contentClip_(new QWidget(this))
+    , host_(new ExpandedContentHost(contentClip_))
     , artworkMorph_(new ArtworkMorph(*this, viewModel, *collapsed_, *host_))
     , trustLeaveEvents_(platform::isInstalled<platform::WindowShaper>()
                         && platform::get<platform::WindowShaper>().panelHosting().trustLeaveEvents)
 {
     setObjectName(QStringLiteral("NotchRootView"));
+    contentClip_->setObjectName(QStringLiteral("ExpandedContentClip"));
+    contentClip_->resize(0, 0);
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setAcceptDrops(true);
@@ -528,7 +531,15 @@ void NotchRootView::placeExpandedContent()
     const std::optional<NotchMetrics>& metrics = viewModel_.metrics();
     const QSizeF size = surfaceSize(PanelState::expanded(), metrics);
     const QRectF surface(width() / 2.0 - size.width() / 2, 0, size.width(), size.height());
-    host_->place(surface.toAlignedRect(), contentPadding(Content::expanded, metrics).toMargins());
+    contentArea_ = surface.toAlignedRect().marginsRemoved(contentPadding(Content::expanded, metrics).toMargins());
+    // Nothing shows until the silhouette's bounds are known (`clipExpandedContent`).
+    contentClip_->setGeometry(QRect(contentArea_.topLeft(), QSize()));
+    host_->place(contentArea_.translated(-contentClip_->pos()), QMargins());
+}
+
+QRect NotchRootView::expandedContentArea() const
+{
+    return host_->drawnArea().translated(contentClip_->pos());
 }
 
 bool NotchRootView::silhouetteCovers(const QRect& area) const
@@ -554,8 +565,15 @@ void NotchRootView::clipExpandedContent()
     if (host_->isHidden())
         return;
     // Where the silhouette already covers all the host draws, its outline's pixels change nothing.
-    const QRect drawn = host_->drawnArea();
-    host_->clipTo(silhouetteCovers(drawn) ? QRegion(drawn) : silhouetteRegion());
+    const QRect drawn = expandedContentArea();
+    const bool covered = silhouetteCovers(drawn);
+    const QRegion silhouette = covered ? QRegion(drawn) : silhouetteRegion();
+    // Every change of a widget's mask repaints what the mask leaves out of its rectangle beneath it;
+    // within the clip that is only the silhouette's corners. The host stays in place on screen.
+    const QRect clip = silhouette.boundingRect() & drawn;
+    contentClip_->setGeometry(clip);
+    host_->place(contentArea_.translated(-clip.topLeft()), QMargins());
+    host_->clipTo(silhouette.translated(-clip.topLeft()));
 }
 
 // Painting ---------------------------------------------------------------------------------------

@@ -59,6 +59,8 @@ public:
     // The content of the open panel; none while it is closed.
     QWidget* expandedContent() const;
     ExpandedContentHost* contentHost() const { return host_; }
+    // Where the open panel's content or its leaving picture is drawn, in this view's coordinates.
+    QRect expandedContentArea() const;
 
     // The silhouette as drawn now, in this view's coordinates.
     QRectF surfaceRect() const;
@@ -162,6 +164,10 @@ private:
     NotchEntrance expandedEntrance_;
     Content shownContent_ = Content::collapsed;
     ExpandedContentFactory contentFactory_;
+    // The host's parent, cut to the part of the content's area that the silhouette's bounds hold:
+    // the host's mask then changes only its corners, and a frame repaints no content the silhouette
+    // does not reach.
+    QWidget* contentClip_;
     ExpandedContentHost* host_;
     ArtworkMorph* artworkMorph_;
 
@@ -176,6 +182,7 @@ private:
     bool glowShown_ = false;
     QRectF lastPainted_;
     QRegion lastParts_;
+    QRect contentArea_;
     QRectF lastSurface_;
     double lastRadius_ = 0;
     mutable Outline outline_;

@@ -181,6 +181,20 @@ struct Surface {
         view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         return image;
     }
+    // The same drawn without the widgets between the root view and the open panel's content: the
+    // surface alone, then the content (or its leaving picture) at its place within the silhouette.
+    QImage renderContentOverSurface()
+    {
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        view.render(&image, QPoint(), QRegion(), {});
+        QPainter painter(&image);
+        const QRect content = view.expandedContentArea();
+        painter.setClipRegion(view.silhouetteRegion() & content);
+        ExpandedContentHost* host = view.contentHost();
+        host->render(&painter, content.topLeft(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
+        return image;
+    }
 };
 
 } // namespace
@@ -618,8 +632,10 @@ private Q_SLOTS:
     }
 
     // Inside the open panel's content, what the window shows after each frame (its backing store,
-    // where the parts' pictures are drawn only where they hold something and frames that would change
-    // no pixel are skipped) is what a full render draws, opening and closing.
+    // where the content is clipped to the silhouette's bounds and masked to its corners, the parts'
+    // pictures are drawn only where they hold something and frames that would change no pixel are
+    // skipped) is what a full render draws, opening and closing, also while the silhouette still cuts
+    // through the content.
     void contentOnScreenIsAFullRenderOnEveryFrame()
     {
         AnimationTicker::shared().setInstantAnimations(false);
@@ -636,21 +652,33 @@ private Q_SLOTS:
             // The screen composes the translucent window over black.
             return s.view.screen()->grabWindow(s.view.winId()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         };
-        int framesWithContent = 0;
+        // The content never moves while the surface grows or shrinks around it.
+        const QSizeF open = NotchRootView::surfaceSize(PanelState::expanded(), drawnNotch());
+        const QRect place = QRectF(QPointF(s.view.width() / 2.0 - open.width() / 2, 0), open)
+                                .toAlignedRect()
+                                .marginsRemoved(NotchRootView::contentPadding(NotchRootView::Content::expanded, drawnNotch()).toMargins());
+        int framesCut = 0; // the silhouette not yet (or no longer) around all of the content
+        int framesCovered = 0;
         auto firstWrongFrame = [&] {
             for (int frame = 0; frame < 90; ++frame) {
                 clock.advance(1.0 / 60);
                 const QImage screen = shown();
-                const QRect content = s.view.contentHost()->drawnArea();
-                // The silhouette's own edges are the other test's: only frames where it covers the content.
-                if (s.view.contentHost()->isHidden() || !(QRegion(content.adjusted(-2, -2, 2, 2)) - s.view.silhouetteRegion()).isEmpty())
+                if (s.view.contentHost()->isHidden())
                     continue;
-                ++framesWithContent;
-                const QImage onScreen = screen.copy(content);
-                const QImage full = overBlack(s.render()).copy(content);
-                if (onScreen != full) {
-                    qWarning() << "frame" << frame << "differs in"
-                               << differingPixels(onScreen, full).boundingRect().translated(content.topLeft());
+                const QRect content = s.view.expandedContentArea();
+                if (content != place) {
+                    qWarning() << "frame" << frame << "moves the content to" << content;
+                    return frame;
+                }
+                const bool covered = (QRegion(content.adjusted(-2, -2, 2, 2)) - s.view.silhouetteRegion()).isEmpty();
+                ++(covered ? framesCovered : framesCut);
+                // The silhouette's own edges are the other test's: where it cuts through the content,
+                // only its steady inside.
+                const QRegion compared = covered ? QRegion(content)
+                                                 : NotchRootView::steadyInterior(s.view.surfaceRect(), s.view.currentCornerRadius()) & content;
+                const QRegion wrong = differingPixels(screen, overBlack(s.renderContentOverSurface())) & compared;
+                if (!wrong.isEmpty()) {
+                    qWarning() << "frame" << frame << "differs in" << wrong.boundingRect();
                     return frame;
                 }
             }
@@ -660,11 +688,13 @@ private Q_SLOTS:
         s.model.hoverChanged(true);
         QCOMPARE(firstWrongFrame(), -1);
         QVERIFY(s.view.expandedContent());
-        const int opening = framesWithContent;
+        const int openingCut = framesCut;
+        const int openingCovered = framesCovered;
         s.model.hoverChanged(false);
         QCOMPARE(firstWrongFrame(), -1);
         QVERIFY(!s.view.isAnimating());
-        QVERIFY(opening > 10 && framesWithContent > opening + 10);
+        QVERIFY(openingCut > 5 && openingCovered > 10);
+        QVERIFY(framesCut > openingCut + 5 && framesCovered > openingCovered + 5);
     }
 
     void glowShowsAroundTheNotchOnlyWhileMusicPlays()
