@@ -136,6 +136,7 @@ int main(int argc, char** argv)
     CalendarModel calendar;
     WeatherProvider weather(QUrl(QStringLiteral("https://weather.test")));
     AudioOutputController audio;
+    audio.start();
     CaffeineController caffeine;
     ClipboardManager clipboard;
     LiveActivityCenter activities;

@@ -31,18 +31,15 @@
 #include "platform/Thumbnailer.h"
 #include "platform/WindowShaper.h"
 #include "platform/Workspace.h"
+#include "platform/linux/BackendModule.h"
 #include "platform/linux/DesktopWorkspace.h"
 #include "platform/linux/DisplaySession.h"
-#include "platform/linux/ICalendarStore.h"
 #include "platform/linux/ImageThumbnailer.h"
 #include "platform/linux/PathFileBookmarks.h"
 #include "platform/linux/PortalAccessibilityOptions.h"
 #include "platform/linux/PortalGlobalHotKeys.h"
-#include "platform/linux/PositioningLocationServices.h"
-#include "platform/linux/PulseAudioHardware.h"
 #include "platform/linux/QProcessLauncher.h"
 #include "platform/linux/QtApplicationShell.h"
-#include "platform/linux/QtNetworkSession.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/QtSystemSound.h"
@@ -51,8 +48,8 @@
 #include "platform/linux/SettingsFileStorage.h"
 #include "platform/linux/SilentHaptics.h"
 #include "platform/linux/SysfsDisplayBrightness.h"
-#include "platform/linux/SysfsPowerSources.h"
 #include "platform/linux/SyslogBackend.h"
+#include "platform/linux/UnavailableBackends.h"
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11GlobalHotKeys.h"
 #include "platform/linux/X11MediaKeyTap.h"
@@ -75,14 +72,26 @@ std::unique_ptr<platform::AccessibilityDisplayOptions> portalAccessibilityOption
     return options;
 }
 
+// A backend of the backends module, or its stand-in when the module is refused: `make` is the
+// module's maker, `standIn` answers as the service's absence would.
+template <typename Service>
+std::unique_ptr<Service> fromModule(std::unique_ptr<Service> (*platform::linux_backend::ModuleBackends::*make)(),
+                                    std::unique_ptr<Service> (*standIn)())
+{
+    const platform::linux_backend::ModuleBackends* module = platform::linux_backend::BackendModule::shared();
+    return module ? (module->*make)() : standIn();
+}
+
 // The volume monitor and the output detector start with the services, and see the server arrive
 // as a listener sees any change.
-std::unique_ptr<platform::AudioHardware> pulseAudioHardware(AfterFirstFrame& afterFirstFrame)
+std::unique_ptr<platform::AudioHardware> soundServer(AfterFirstFrame& afterFirstFrame)
 {
-    using platform::linux_backend::PulseAudioHardware;
-    auto hardware = std::make_unique<PulseAudioHardware>();
-    PulseAudioHardware* starting = hardware.get();
-    afterFirstFrame.add([starting] { starting->start(); });
+    using namespace platform::linux_backend;
+    const ModuleBackends* module = BackendModule::shared();
+    if (!module)
+        return unavailable::audioHardware();
+    std::unique_ptr<platform::AudioHardware> hardware = module->makeAudioHardware();
+    afterFirstFrame.add([module, starting = hardware.get()] { module->startAudioHardware(*starting); });
     return hardware;
 }
 
@@ -112,6 +121,7 @@ void installLinuxPlatform(platform::BackendScope& scope, AfterFirstFrame& afterF
                                     "QT_QPA_PLATFORM=wayland Quorvel runs through XWayland where there is one."));
     // The rest are made when first asked for: what only the services, the tray icon or a window use
     // (the session bus, udev, the calendars' folders, the tray's selection) waits for the panel's first frame.
+    // Sound, power, network, location and calendars come from the backends module, loaded with the first of them.
     scope.installOnFirstUse<DefaultsStorage>([] { return std::make_unique<SettingsFileStorage>(); });
     scope.installOnFirstUse<LoginItemService>([] { return XdgAutostartLoginItem::forCurrentUser(); });
     scope.installOnFirstUse<AccessibilityDisplayOptions>([&afterFirstFrame] { return portalAccessibilityOptions(afterFirstFrame); });
@@ -122,22 +132,22 @@ void installLinuxPlatform(platform::BackendScope& scope, AfterFirstFrame& afterF
     scope.installOnFirstUse<GlobalHotKeys>([session] { return sessionHotKeys(session); });
     scope.installOnFirstUse<Workspace>([] { return std::make_unique<DesktopWorkspace>(); });
     scope.installOnFirstUse<ProcessLauncher>([] { return std::make_unique<QProcessLauncher>(); });
-    scope.installOnFirstUse<NetworkSession>([] { return std::make_unique<QtNetworkSession>(); });
+    scope.installOnFirstUse<NetworkSession>([] { return fromModule(&ModuleBackends::makeNetworkSession, unavailable::networkSession); });
     scope.installOnFirstUse<Pasteboard>([] { return std::make_unique<QtPasteboard>(); });
     scope.installOnFirstUse<Thumbnailer>([] { return std::make_unique<ImageThumbnailer>(); });
     scope.installOnFirstUse<FileBookmarks>([] { return std::make_unique<PathFileBookmarks>(); });
     scope.installOnFirstUse<Haptics>([] { return std::make_unique<SilentHaptics>(); });
     scope.installOnFirstUse<SystemSound>([] { return std::make_unique<QtSystemSound>(); });
-    scope.installOnFirstUse<PowerSources>([] { return std::make_unique<SysfsPowerSources>(); });
+    scope.installOnFirstUse<PowerSources>([] { return fromModule(&ModuleBackends::makePowerSources, unavailable::powerSources); });
     scope.installOnFirstUse<PowerAssertions>([] { return std::make_unique<ScreenSaverPowerAssertions>(); });
-    scope.installOnFirstUse<AudioHardware>([&afterFirstFrame] { return pulseAudioHardware(afterFirstFrame); });
+    scope.installOnFirstUse<AudioHardware>([&afterFirstFrame] { return soundServer(afterFirstFrame); });
     // The media keys are chosen by the backlight and read by the trust: made together, as the view
     // model needs them before the panel shows anyway.
     auto* display = scope.install<DisplayBrightness>(std::make_unique<SysfsDisplayBrightness>());
     auto* mediaKeys = scope.install<KeyEventTap>(X11MediaKeyTap::onApplicationConnection(display->hasBacklight() ? X11MediaKeyTap::Keys::soundAndBrightness : X11MediaKeyTap::Keys::sound));
     scope.install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>(*mediaKeys, session.isWayland()));
-    scope.installOnFirstUse<CalendarStore>([] { return std::make_unique<ICalendarStore>(CalendarFolders::forCurrentUser()); });
-    scope.installOnFirstUse<LocationServices>([] { return std::make_unique<PositioningLocationServices>(); });
+    scope.installOnFirstUse<CalendarStore>([] { return fromModule(&ModuleBackends::makeCalendarStore, unavailable::calendarStore); });
+    scope.installOnFirstUse<LocationServices>([] { return fromModule(&ModuleBackends::makeLocationServices, unavailable::locationServices); });
 }
 
 } // namespace quorvel

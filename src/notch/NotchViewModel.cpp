@@ -64,6 +64,7 @@ void NotchViewModel::startServices()
     servicesStarted_ = true;
     media_.start();
     battery_.start();
+    audioOutput_.start();
     subscribeToModulePreferences();
     readout_.follow();
     subscribeToCharger();

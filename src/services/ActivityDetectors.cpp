@@ -43,7 +43,8 @@ bool containsAny(const QString& text, const QStringList& fragments)
 
 } // namespace
 
-ActivityDetectors::ActivityDetectors(LiveActivityCenter& center, AudioHardware& hardware, Workspace& workspace, QObject* parent)
+ActivityDetectors::ActivityDetectors(LiveActivityCenter& center, BackendReference<AudioHardware> hardware, Workspace& workspace,
+                                     QObject* parent)
     : QObject(parent)
     , center_(center)
     , workspace_(workspace)

@@ -2,6 +2,7 @@
 
 #include "notch/LiveActivityCenter.h"
 #include "platform/AudioHardware.h"
+#include "platform/BackendReference.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "services/AudioOutputDetector.h"
@@ -21,7 +22,8 @@ class ActivityDetectors : public QObject {
     Q_OBJECT
 
 public:
-    ActivityDetectors(LiveActivityCenter& center, platform::AudioHardware& hardware = platform::get<platform::AudioHardware>(),
+    // Without a sound backend handed in, the installed one is asked for at the start.
+    ActivityDetectors(LiveActivityCenter& center, platform::BackendReference<platform::AudioHardware> hardware = {},
                       platform::Workspace& workspace = platform::get<platform::Workspace>(), QObject* parent = nullptr);
 
     // Starts watching the default output and the volumes; a second call adds nothing.

@@ -18,19 +18,27 @@ constexpr quint32 bytesPerID = 4;
 
 } // namespace
 
-AudioOutputController::AudioOutputController(AudioHardware& hardware, Haptics& haptics, QObject* parent)
+AudioOutputController::AudioOutputController(BackendReference<AudioHardware> hardware, Haptics& haptics, QObject* parent)
     : QObject(parent)
     , hardware_(hardware)
     , haptics_(haptics)
 {
-    refresh();
-    observe();
 }
 
 AudioOutputController::~AudioOutputController()
 {
-    hardware_.removePropertyListener(audioSystemObject, defaultAddress_, AudioDeliveryQueue::main, listener_);
-    hardware_.removePropertyListener(audioSystemObject, listAddress_, AudioDeliveryQueue::main, deviceListListener_);
+    if (!listener_)
+        return;
+    hardware_->removePropertyListener(audioSystemObject, defaultAddress_, AudioDeliveryQueue::main, listener_);
+    hardware_->removePropertyListener(audioSystemObject, listAddress_, AudioDeliveryQueue::main, deviceListListener_);
+}
+
+void AudioOutputController::start()
+{
+    if (listener_)
+        return;
+    refresh();
+    observe();
 }
 
 std::optional<AudioOutputController::Device> AudioOutputController::current() const
@@ -50,7 +58,7 @@ void AudioOutputController::refresh()
 
 void AudioOutputController::select(const Device& device)
 {
-    const AudioStatus status = hardware_.writeUInt32(audioSystemObject, defaultAddress_, device.id);
+    const AudioStatus status = hardware_->writeUInt32(audioSystemObject, defaultAddress_, device.id);
     if (status != audioStatus::noError) {
         log::write(lcDevices, QStringLiteral("could not switch output to ") + device.name + QStringLiteral(" (status ")
                    + QString::number(status) + QStringLiteral(")."));
@@ -71,17 +79,17 @@ std::optional<QString> AudioOutputController::name(AudioObjectID id, const Audio
 
 QList<AudioOutputController::Device> AudioOutputController::outputDevices() const
 {
-    const AudioReading<quint32> size = hardware_.propertyDataSize(audioSystemObject, listAddress_);
+    const AudioReading<quint32> size = hardware_->propertyDataSize(audioSystemObject, listAddress_);
     if (!size.succeeded() || size.value < bytesPerID)
         return {};
-    const AudioReading<QList<AudioObjectID>> ids = hardware_.readObjectList(audioSystemObject, listAddress_);
+    const AudioReading<QList<AudioObjectID>> ids = hardware_->readObjectList(audioSystemObject, listAddress_);
     if (!ids.succeeded())
         return {};
     QList<Device> devices;
     for (AudioObjectID id : ids.value) {
         if (!hasOutputStreams(id))
             continue;
-        if (const std::optional<QString> deviceName = name(id, hardware_))
+        if (const std::optional<QString> deviceName = name(id, *hardware_))
             devices.append(Device{id, *deviceName});
     }
     return devices;
@@ -89,13 +97,13 @@ QList<AudioOutputController::Device> AudioOutputController::outputDevices() cons
 
 bool AudioOutputController::hasOutputStreams(AudioObjectID id) const
 {
-    const AudioReading<quint32> size = hardware_.propertyDataSize(id, outputStreamsAddress);
+    const AudioReading<quint32> size = hardware_->propertyDataSize(id, outputStreamsAddress);
     return size.succeeded() && size.value > 0;
 }
 
 std::optional<AudioObjectID> AudioOutputController::readDefaultOutput() const
 {
-    const AudioReading<quint32> device = hardware_.readUInt32(audioSystemObject, defaultAddress_);
+    const AudioReading<quint32> device = hardware_->readUInt32(audioSystemObject, defaultAddress_);
     if (!device.succeeded() || device.value == audioObjectUnknown)
         return std::nullopt;
     return device.value;
@@ -110,8 +118,8 @@ void AudioOutputController::observe()
     };
     listener_ = makeAudioListener(refreshIfAlive);
     deviceListListener_ = makeAudioListener(refreshIfAlive);
-    hardware_.addPropertyListener(audioSystemObject, defaultAddress_, AudioDeliveryQueue::main, listener_);
-    hardware_.addPropertyListener(audioSystemObject, listAddress_, AudioDeliveryQueue::main, deviceListListener_);
+    hardware_->addPropertyListener(audioSystemObject, defaultAddress_, AudioDeliveryQueue::main, listener_);
+    hardware_->addPropertyListener(audioSystemObject, listAddress_, AudioDeliveryQueue::main, deviceListListener_);
 }
 
 void AudioOutputController::setCurrentID(std::optional<AudioObjectID> id)

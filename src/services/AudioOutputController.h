@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AudioHardware.h"
+#include "platform/BackendReference.h"
 #include "platform/Haptics.h"
 #include "platform/Platform.h"
 
@@ -14,7 +15,7 @@
 namespace quorvel {
 
 // The audio devices that can play sound and which of them is the system's default output, kept
-// current by listening to the sound system from creation on; makes another device the default on
+// current by listening to the sound system once started; makes another device the default on
 // request. Main thread only.
 class AudioOutputController : public QObject {
     Q_OBJECT
@@ -29,12 +30,15 @@ public:
         bool operator==(const Device&) const = default;
     };
 
-    // Reads the devices and starts listening at once.
-    explicit AudioOutputController(platform::AudioHardware& hardware = platform::get<platform::AudioHardware>(),
+    // Without a sound backend handed in, the installed one is asked for at the start.
+    explicit AudioOutputController(platform::BackendReference<platform::AudioHardware> hardware = {},
                                    platform::Haptics& haptics = platform::get<platform::Haptics>(),
                                    QObject* parent = nullptr);
     // Removes both listeners by handing back the blocks that were added.
     ~AudioOutputController() override;
+
+    // Reads the devices and starts listening; later calls do nothing. Until then there are none.
+    void start();
 
     // The output-capable devices, in the system's device order.
     const QList<Device>& devices() const { return devices_; }
@@ -64,7 +68,7 @@ private:
     void observe();
     void setCurrentID(std::optional<platform::AudioObjectID> id);
 
-    platform::AudioHardware& hardware_;
+    platform::BackendReference<platform::AudioHardware> hardware_;
     platform::Haptics& haptics_;
     QList<Device> devices_;
     std::optional<platform::AudioObjectID> currentID_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AudioHardware.h"
+#include "platform/BackendReference.h"
 
 #include <QObject>
 #include <QString>
@@ -16,9 +17,10 @@ class AudioOutputDetector : public QObject {
     Q_OBJECT
 
 public:
-    explicit AudioOutputDetector(platform::AudioHardware& hardware, QObject* parent = nullptr);
+    explicit AudioOutputDetector(platform::BackendReference<platform::AudioHardware> hardware, QObject* parent = nullptr);
 
-    // Takes the current default device's name as the last one seen, so that only later changes count.
+    // Takes the current default device's name as the last one seen, so that only later changes count;
+    // without one (no server yet), the first name that comes is taken the same way.
     void start();
     // Removes the listener; `onChange` stays set.
     void stop();
@@ -31,7 +33,7 @@ private:
     std::optional<QString> defaultOutputName() const;
     void nameRead(const QString& name);
 
-    platform::AudioHardware& hardware_;
+    platform::BackendReference<platform::AudioHardware> hardware_;
     bool listening_ = false;
     // Kept so that the removal hands back the very block that was added.
     platform::AudioListener listener_;

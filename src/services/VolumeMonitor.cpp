@@ -22,7 +22,7 @@ AudioListener listenerCalling(VolumeMonitor* monitor, void (VolumeMonitor::*reac
 
 } // namespace
 
-VolumeMonitor::VolumeMonitor(AudioHardware& hardware, QObject* parent)
+VolumeMonitor::VolumeMonitor(BackendReference<AudioHardware> hardware, QObject* parent)
     : QObject(parent)
     , hardware_(hardware)
 {
@@ -35,7 +35,7 @@ void VolumeMonitor::start()
     running_ = true;
     attachToDefaultDevice();
     defaultDeviceListener_ = listenerCalling(this, &VolumeMonitor::defaultDeviceChanged);
-    hardware_.addPropertyListener(audioSystemObject, defaultDeviceAddress_, AudioDeliveryQueue::main, defaultDeviceListener_);
+    hardware_->addPropertyListener(audioSystemObject, defaultDeviceAddress_, AudioDeliveryQueue::main, defaultDeviceListener_);
 }
 
 void VolumeMonitor::stop()
@@ -44,7 +44,7 @@ void VolumeMonitor::stop()
         return;
     running_ = false;
     detachListeners();
-    hardware_.removePropertyListener(audioSystemObject, defaultDeviceAddress_, AudioDeliveryQueue::main, defaultDeviceListener_);
+    hardware_->removePropertyListener(audioSystemObject, defaultDeviceAddress_, AudioDeliveryQueue::main, defaultDeviceListener_);
     defaultDeviceListener_.reset();
 }
 
@@ -60,14 +60,14 @@ void VolumeMonitor::defaultDeviceChanged()
 
 void VolumeMonitor::attachToDefaultDevice()
 {
-    const AudioReading<quint32> device = hardware_.readUInt32(audioSystemObject, defaultDeviceAddress_);
+    const AudioReading<quint32> device = hardware_->readUInt32(audioSystemObject, defaultDeviceAddress_);
     if (!device.succeeded() || device.value == audioObjectUnknown)
         return;
     deviceID_ = device.value;
     volumeListener_ = listenerCalling(this, &VolumeMonitor::deviceValuesChanged);
     muteListener_ = listenerCalling(this, &VolumeMonitor::deviceValuesChanged);
-    hardware_.addPropertyListener(deviceID_, volumeAddress_, AudioDeliveryQueue::main, volumeListener_);
-    hardware_.addPropertyListener(deviceID_, muteAddress_, AudioDeliveryQueue::main, muteListener_);
+    hardware_->addPropertyListener(deviceID_, volumeAddress_, AudioDeliveryQueue::main, volumeListener_);
+    hardware_->addPropertyListener(deviceID_, muteAddress_, AudioDeliveryQueue::main, muteListener_);
     deviceValuesChanged();
 }
 
@@ -75,8 +75,8 @@ void VolumeMonitor::detachListeners()
 {
     if (deviceID_ == audioObjectUnknown)
         return;
-    hardware_.removePropertyListener(deviceID_, volumeAddress_, AudioDeliveryQueue::main, volumeListener_);
-    hardware_.removePropertyListener(deviceID_, muteAddress_, AudioDeliveryQueue::main, muteListener_);
+    hardware_->removePropertyListener(deviceID_, volumeAddress_, AudioDeliveryQueue::main, volumeListener_);
+    hardware_->removePropertyListener(deviceID_, muteAddress_, AudioDeliveryQueue::main, muteListener_);
     volumeListener_.reset();
     muteListener_.reset();
     deviceID_ = audioObjectUnknown;
@@ -94,13 +94,13 @@ void VolumeMonitor::deviceValuesChanged()
 
 float VolumeMonitor::currentVolume() const
 {
-    const AudioReading<float> volume = hardware_.readFloat32(deviceID_, volumeAddress_);
+    const AudioReading<float> volume = hardware_->readFloat32(deviceID_, volumeAddress_);
     return volume.succeeded() ? clampToUnit(volume.value) : 0.0f;
 }
 
 bool VolumeMonitor::currentMute() const
 {
-    const AudioReading<quint32> mute = hardware_.readUInt32(deviceID_, muteAddress_);
+    const AudioReading<quint32> mute = hardware_->readUInt32(deviceID_, muteAddress_);
     return mute.succeeded() && mute.value == 1;
 }
 
@@ -109,15 +109,15 @@ VolumeMonitor::Step VolumeMonitor::step(float delta)
     const float before = currentVolume();
     const float after = clampToUnit(before + delta);
     if (delta > 0)
-        hardware_.writeUInt32(deviceID_, muteAddress_, 0);
-    hardware_.writeFloat32(deviceID_, volumeAddress_, after);
+        hardware_->writeUInt32(deviceID_, muteAddress_, 0);
+    hardware_->writeFloat32(deviceID_, volumeAddress_, after);
     return {before, after};
 }
 
 VolumeMonitor::MuteToggle VolumeMonitor::toggleMute()
 {
     const bool muted = currentMute();
-    hardware_.writeUInt32(deviceID_, muteAddress_, muted ? 0 : 1);
+    hardware_->writeUInt32(deviceID_, muteAddress_, muted ? 0 : 1);
     return {!muted, currentVolume()};
 }
 

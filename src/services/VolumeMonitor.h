@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/AudioHardware.h"
-#include "platform/Platform.h"
+#include "platform/BackendReference.h"
 
 #include <QObject>
 
@@ -30,8 +30,8 @@ public:
         bool operator==(const MuteToggle&) const = default;
     };
 
-    explicit VolumeMonitor(platform::AudioHardware& hardware = platform::get<platform::AudioHardware>(),
-                           QObject* parent = nullptr);
+    // Without a backend handed in, the installed one is asked for at the start.
+    explicit VolumeMonitor(platform::BackendReference<platform::AudioHardware> hardware = {}, QObject* parent = nullptr);
 
     void start();
     void stop();
@@ -53,7 +53,7 @@ private:
     float currentVolume() const;
     bool currentMute() const;
 
-    platform::AudioHardware& hardware_;
+    platform::BackendReference<platform::AudioHardware> hardware_;
     platform::AudioObjectID deviceID_ = platform::audioObjectUnknown;
     bool primed_ = false;
     bool running_ = false;

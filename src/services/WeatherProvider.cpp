@@ -28,8 +28,6 @@ QUrl WeatherProvider::defaultApiBase()
 WeatherProvider::WeatherProvider(const QUrl& apiBase, QObject* parent)
     : QObject(parent)
     , apiBase_(apiBase)
-    , network_(platform::get<platform::NetworkSession>())
-    , manager_(platform::get<platform::LocationServices>().makeManager())
 {
 }
 
@@ -41,6 +39,8 @@ void WeatherProvider::start()
         return;
     isRunning_ = true;
     ++run_;
+    if (!manager_)
+        manager_ = platform::get<platform::LocationServices>().makeManager();
     becomeDelegate();
     manager_->setDesiredAccuracy(platform::LocationAccuracy::reduced);
     requestLocationIfAllowed();
@@ -104,7 +104,7 @@ void WeatherProvider::fetch(double latitude, double longitude)
     platform::NetworkRequest request;
     request.url = forecastUrl(latitude, longitude);
     request.maxReplyBytes = maxReplyBytes;
-    network_.get(request, this, [this, run = run_](const platform::NetworkReply& reply) {
+    network_->get(request, this, [this, run = run_](const platform::NetworkReply& reply) {
         if (isRunning_ && run == run_)
             replied(reply);
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/RepeatingTimer.h"
+#include "platform/BackendReference.h"
 #include "platform/LocationManager.h"
 #include "platform/NetworkSession.h"
 #include "services/WeatherSnapshot.h"
@@ -27,7 +28,8 @@ public:
     static QUrl defaultApiBase(); // https://api.open-meteo.com
 
     // `apiBase` is the scheme and host of the forecast API. The location manager comes from the
-    // installed location services, the requests go through the installed network session.
+    // installed location services, the requests go through the installed network session; both are
+    // asked for at the first start.
     explicit WeatherProvider(const QUrl& apiBase = defaultApiBase(), QObject* parent = nullptr);
     ~WeatherProvider() override;
 
@@ -56,8 +58,8 @@ private:
     void setCurrent(const std::optional<WeatherSnapshot>& snapshot);
 
     QUrl apiBase_;
-    platform::NetworkSession& network_;
-    std::unique_ptr<platform::LocationManager> manager_;
+    platform::BackendReference<platform::NetworkSession> network_;
+    std::unique_ptr<platform::LocationManager> manager_; // made at the first start
     RepeatingTimer timer_;
     bool isRunning_ = false;
     bool isDelegate_ = false;

@@ -82,6 +82,8 @@ struct PanelFixture {
     std::unique_ptr<TimerModel> timer;
     int settingsOpened = 0;
 
+    PanelFixture() { audio.start(); }
+
     PanelModels models()
     {
         const auto countdown = [this]() -> TimerModel& {

@@ -38,7 +38,12 @@ struct Fixture {
     test::SimulatedHaptics haptics;
     test::CapturingLog* log = platform::install<platform::SystemLog>(std::make_unique<test::CapturingLog>());
 
-    std::unique_ptr<AudioOutputController> make() { return std::make_unique<AudioOutputController>(audio, haptics); }
+    std::unique_ptr<AudioOutputController> make()
+    {
+        auto controller = std::make_unique<AudioOutputController>(audio, haptics);
+        controller->start();
+        return controller;
+    }
 };
 } // namespace
 

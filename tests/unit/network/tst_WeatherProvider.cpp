@@ -80,10 +80,11 @@ private Q_SLOTS:
     {
         location_->setAuthorizationStatus(Status::authorizedAlways);
         WeatherProvider provider(QUrl(QStringLiteral("https://api.open-meteo.test")));
-        auto& manager = providersManager();
-        QCOMPARE(manager.locationRequests, 0);
+        // Built with the panel, it asks for its location manager only when started.
+        QVERIFY(location_->managers().isEmpty());
 
         provider.start();
+        auto& manager = providersManager();
         QCOMPARE(manager.accuracy, std::optional(platform::LocationAccuracy::reduced));
         QCOMPARE(manager.locationRequests, 1);
 
@@ -172,8 +173,8 @@ private Q_SLOTS:
         location_->setAuthorizationStatus(Status::notDetermined);
         location_->setPromptAnswer(Status::authorizedAlways);
         WeatherProvider provider;
-        auto& manager = providersManager();
         provider.start();
+        auto& manager = providersManager();
         QCOMPARE(manager.locationRequests, 0);
 
         clock_->runUntilIdle(); // the user answers the prompt
@@ -191,8 +192,8 @@ private Q_SLOTS:
     {
         location_->setAuthorizationStatus(Status::authorizedAlways);
         WeatherProvider provider;
-        auto& manager = providersManager();
         provider.start();
+        auto& manager = providersManager();
         provider.start();
         QCOMPARE(manager.locationRequests, 1);
         location_->deliverLocation(kMunich);
@@ -217,8 +218,8 @@ private Q_SLOTS:
     {
         location_->setAuthorizationStatus(Status::authorizedAlways);
         WeatherProvider provider;
-        auto& manager = providersManager();
         provider.start();
+        auto& manager = providersManager();
         location_->deliverLocation(kMunich);
         answerForecast(10);
         clock_->advance(WeatherProvider::refreshInterval);

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 #include "platform/linux/PulseAudioHardware.h"
 #include "services/AudioOutputController.h"
+#include "services/AudioOutputDetector.h"
 #include "services/VolumeMonitor.h"
 #include "support/PulseServer.h"
 #include "support/SimulatedHaptics.h"
@@ -104,6 +105,7 @@ private Q_SLOTS:
 
         test::SimulatedHaptics haptics;
         AudioOutputController controller(*audio, haptics);
+        controller.start();
         QCOMPARE(controller.devices(), (QList<AudioOutputController::Device>{{first, "First"}, {second, "Second"}}));
         QCOMPARE(controller.currentID(), std::optional<AudioObjectID>(first));
     }
@@ -282,6 +284,7 @@ private Q_SLOTS:
         PulseAudioHardware late(server->address());
         test::SimulatedHaptics haptics;
         AudioOutputController controller(late, haptics);
+        controller.start();
         VolumeMonitor monitor(late);
         QList<std::pair<float, bool>> reported;
         monitor.onChange = [&](float volume, bool muted) { reported.append({volume, muted}); };
@@ -303,6 +306,34 @@ private Q_SLOTS:
         QTRY_COMPARE((pump(), reported), (QList<std::pair<float, bool>>{{0.25f, false}}));
         QCOMPARE(quorvelClients(), 2);
         monitor.stop();
+    }
+
+    // Started before the server answers, as the program's device events are: the default output the
+    // arriving server names is the first one seen, not a change, so no output peek shows at start.
+    void anOutputDetectorStartedBeforeTheServerArrivesTakesItsDefaultSilently()
+    {
+        PulseAudioHardware late(server->address());
+        AudioOutputDetector detector(late);
+        QStringList announced;
+        detector.onChange = [&](const QString& name) { announced << name; };
+        // The detector reads the sound system on the utility queue.
+        const auto pumpBoth = [this] {
+            pump();
+            clock->drainBackground();
+            return true;
+        };
+        detector.start();
+        late.start();
+        QTRY_VERIFY((pumpBoth(), late.readUInt32(audioSystemObject, kDefaultOutput).value != audioObjectUnknown));
+        for (int turn = 0; turn < 10; ++turn) {
+            QTest::qWait(5);
+            pumpBoth();
+        }
+        QCOMPARE(announced, QStringList());
+
+        QVERIFY(server->run({"set-default-sink", "second"}));
+        QTRY_COMPARE((pumpBoth(), announced), QStringList{QStringLiteral("Second")});
+        detector.stop();
     }
 
     void aServerThatGoesAwayLeavesNoDeviceUntilItIsBack()
