@@ -130,11 +130,12 @@ QImage readImage(const QByteArray& bytes)
 } // namespace
 
 NowPlayingManager::NowPlayingManager(QObject* parent)
-    : NowPlayingManager(MediaAdapterEngine::Locations::standard(), platform::get<platform::Workspace>(), parent)
+    : NowPlayingManager(MediaAdapterEngine::Locations::standard(), {}, parent)
 {
 }
 
-NowPlayingManager::NowPlayingManager(MediaAdapterEngine::Locations locations, platform::Workspace& workspace, QObject* parent)
+NowPlayingManager::NowPlayingManager(MediaAdapterEngine::Locations locations, platform::BackendReference<platform::Workspace> workspace,
+                                     QObject* parent)
     : QObject(parent),
       locations_(std::move(locations)),
       workspace_(workspace),
@@ -279,8 +280,8 @@ void NowPlayingManager::applySource(const QJsonValue& bundleIdentifier, NowPlayi
 void NowPlayingManager::cacheSource(const QString& bundleIdentifier)
 {
     cachedSourceBundleId_ = bundleIdentifier;
-    cachedSourceName_ = displayName(bundleIdentifier, workspace_);
-    cachedSourceIcon_ = iconImage(workspace_.applicationIcon(bundleIdentifier));
+    cachedSourceName_ = displayName(bundleIdentifier, *workspace_);
+    cachedSourceIcon_ = iconImage(workspace_->applicationIcon(bundleIdentifier));
 }
 
 QString NowPlayingManager::displayName(const QString& applicationId, const platform::Workspace& workspace)

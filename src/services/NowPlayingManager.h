@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BackendReference.h"
+#include "platform/Workspace.h"
 #include "services/MediaAdapterEngine.h"
 #include "services/NowPlaying.h"
 
@@ -12,10 +14,6 @@
 
 #include <memory>
 #include <optional>
-
-namespace quorvel::platform {
-class Workspace;
-}
 
 namespace quorvel {
 
@@ -36,9 +34,9 @@ public:
     // The image reader refuses pictures that would need more memory than this (MiB).
     static constexpr int artworkAllocationLimitMiB = 256;
 
-    // The program's adapter and the installed workspace.
+    // The program's adapter and the installed workspace, asked for when a player's name is first needed.
     explicit NowPlayingManager(QObject* parent = nullptr);
-    NowPlayingManager(MediaAdapterEngine::Locations locations, platform::Workspace& workspace,
+    NowPlayingManager(MediaAdapterEngine::Locations locations, platform::BackendReference<platform::Workspace> workspace,
                       QObject* parent = nullptr);
     ~NowPlayingManager() override;
 
@@ -101,7 +99,7 @@ private:
     static DecodedArtwork decode(const QString& base64);
 
     MediaAdapterEngine::Locations locations_;
-    platform::Workspace& workspace_;
+    platform::BackendReference<platform::Workspace> workspace_;
 
     NowPlaying current_;
     bool isPlaying_ = false;

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/PowerSources.h"
 #include "platform/Screens.h"
+#include "platform/Workspace.h"
 #include "preferences/AppSettings.h"
 #include "support/SimulatedAudioHardware.h"
 #include "support/SimulatedCalendarStore.h"
@@ -15,6 +16,7 @@
 #include "support/SimulatedPlatform.h"
 #include "support/SimulatedPowerSources.h"
 #include "support/SimulatedScreens.h"
+#include "support/SimulatedWorkspace.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualScheduler.h"
 
@@ -23,9 +25,10 @@
 
 using namespace quorvel;
 
-// The program loads the backends module the first time one of its backends is made; that must wait
-// for the panel's first frame. This area has a process of its own, so no earlier test made them.
-class ModuleBackendsWaitForTheFirstFrameTest : public QObject {
+// The program loads the backends module the first time one of its backends is made, and the workspace
+// reads the mount table when made: both must wait for the panel's first frame. This area has a
+// process of its own, so no earlier test made them.
+class BackendsWaitForTheFirstFrameTest : public QObject {
     Q_OBJECT
 
     QStringList made_;
@@ -49,9 +52,10 @@ private Q_SLOTS:
         recordWhenMade<platform::NetworkSession, test::SimulatedNetworkSession>(QStringLiteral("network"));
         recordWhenMade<platform::LocationServices, test::SimulatedLocationServices>(QStringLiteral("location"));
         recordWhenMade<platform::CalendarStore, test::SimulatedCalendarStore>(QStringLiteral("calendar"));
+        recordWhenMade<platform::Workspace, test::SimulatedWorkspace>(QStringLiteral("workspace"));
     }
 
-    void noneIsMadeBeforeTheLaunchCompletesAndEveryModuleHasItsOwnAfter()
+    void noneIsMadeBeforeTheLaunchCompletesAndEachIsMadeAfter()
     {
         test::VirtualScheduler clock;
         AppSettings& settings = AppSettings::shared();
@@ -71,10 +75,10 @@ private Q_SLOTS:
 
         QCOMPARE(madeAtCompletion, QStringList());
         made_.sort();
-        QCOMPARE(made_, (QStringList{"calendar", "location", "network", "power", "sound"}));
+        QCOMPARE(made_, (QStringList{"calendar", "location", "network", "power", "sound", "workspace"}));
         app.applicationWillTerminate();
     }
 };
 
-QUORVEL_TEST(ModuleBackendsWaitForTheFirstFrameTest)
-#include "tst_ModuleBackendsWaitForTheFirstFrame.moc"
+QUORVEL_TEST(BackendsWaitForTheFirstFrameTest)
+#include "tst_BackendsWaitForTheFirstFrame.moc"
