@@ -1,5 +1,6 @@
 # Ctrl+C in a terminal (SIGINT) and a closed terminal (SIGHUP) end the program like SIGTERM does:
-# through the normal quit path, the services torn down, exit status 0.
+# through the normal quit path, the services torn down, exit status 0, and no child process (the
+# now-playing adapter) left for Qt to destroy while it still runs.
 
 source "$(dirname "$0")/lib.sh"
 
@@ -17,12 +18,14 @@ for signal in INT HUP; do
     pid=$!
     e2e_track "$pid"
     e2e_wait_for 20 grep -q "launch finished" "$log" || { cat "$log" >&2; e2e_fail "no launch before SIG$signal"; }
+    e2e_wait_for 20 pgrep -P "$pid" -f "mediaremote-adapter.pl .* stream" >/dev/null || { cat "$log" >&2; e2e_fail "no now-playing adapter before SIG$signal"; }
     kill -"$signal" "$pid"
     e2e_wait_for 5 e2e_gone "$pid" || e2e_fail "quorvel did not end within 5 s of SIG$signal"
     wait "$pid"
     status=$?
     [ "$status" -eq 0 ] || { cat "$log" >&2; e2e_fail "exit status $status after SIG$signal"; }
     grep -q "services torn down" "$log" || { cat "$log" >&2; e2e_fail "SIG$signal skipped the normal quit path"; }
+    ! grep -q "Destroyed while process" "$log" || { cat "$log" >&2; e2e_fail "a child still ran at exit after SIG$signal"; }
 done
 
 echo "PASS: SIGINT and SIGHUP end the program through the normal quit path"

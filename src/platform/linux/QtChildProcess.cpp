@@ -5,12 +5,15 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QProcess>
+#include <QThread>
 
 namespace quorvel::platform::linux_backend {
 
 namespace {
 // How long a released child gets to honour SIGTERM before it is killed.
 constexpr double releasedChildGraceSeconds = 2.0;
+// The same once the event loop has ended, when the program waits for it in place.
+constexpr int exitGraceMilliseconds = 500;
 } // namespace
 
 QtChildProcess::QtChildProcess() : process_(new QProcess(this))
@@ -55,13 +58,28 @@ bool QtChildProcess::isRunning() const
 
 void QtChildProcess::releaseRunningChild()
 {
-    // Hand the QProcess to the application so it outlives us until the child has been reaped.
     process_->disconnect(this);
+    // Once the event loop has ended nothing would reap a child handed on: the application would
+    // destroy it still running. Give it a moment here instead.
+    if (QThread::currentThread()->loopLevel() == 0) {
+        endBeforeExit();
+        return;
+    }
+    // Hand the QProcess to the application so it outlives us until the child has been reaped.
     process_->setParent(QCoreApplication::instance());
     QProcess* orphan = process_;
     QObject::connect(orphan, &QProcess::finished, orphan, &QObject::deleteLater);
     orphan->terminate();
     mainQueue::after(releasedChildGraceSeconds, orphan, [orphan] { orphan->kill(); });
+}
+
+void QtChildProcess::endBeforeExit()
+{
+    process_->terminate();
+    if (process_->waitForFinished(exitGraceMilliseconds))
+        return;
+    process_->kill();
+    process_->waitForFinished(exitGraceMilliseconds);
 }
 
 } // namespace quorvel::platform::linux_backend
