@@ -82,19 +82,6 @@ std::unique_ptr<Service> fromModule(std::unique_ptr<Service> (*platform::linux_b
     return module ? (module->*make)() : standIn();
 }
 
-// The volume monitor and the output detector start with the services, and see the server arrive
-// as a listener sees any change.
-std::unique_ptr<platform::AudioHardware> soundServer(AfterFirstFrame& afterFirstFrame)
-{
-    using namespace platform::linux_backend;
-    const ModuleBackends* module = BackendModule::shared();
-    if (!module)
-        return unavailable::audioHardware();
-    std::unique_ptr<platform::AudioHardware> hardware = module->makeAudioHardware();
-    afterFirstFrame.add([module, starting = hardware.get()] { module->startAudioHardware(*starting); });
-    return hardware;
-}
-
 std::unique_ptr<platform::GlobalHotKeys> sessionHotKeys(const platform::linux_backend::DisplaySession& display)
 {
     using namespace platform::linux_backend;
@@ -140,7 +127,7 @@ void installLinuxPlatform(platform::BackendScope& scope, AfterFirstFrame& afterF
     scope.installOnFirstUse<SystemSound>([] { return std::make_unique<QtSystemSound>(); });
     scope.installOnFirstUse<PowerSources>([] { return fromModule(&ModuleBackends::makePowerSources, unavailable::powerSources); });
     scope.installOnFirstUse<PowerAssertions>([] { return std::make_unique<ScreenSaverPowerAssertions>(); });
-    scope.installOnFirstUse<AudioHardware>([&afterFirstFrame] { return soundServer(afterFirstFrame); });
+    scope.installOnFirstUse<AudioHardware>([] { return fromModule(&ModuleBackends::makeAudioHardware, unavailable::audioHardware); });
     // The media keys are chosen by the backlight and read by the trust: made together, as the view
     // model needs them before the panel shows anyway.
     auto* display = scope.install<DisplayBrightness>(std::make_unique<SysfsDisplayBrightness>());

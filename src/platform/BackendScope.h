@@ -35,7 +35,7 @@ public:
     template <typename Service, typename Make>
     void installOnFirstUse(Make make)
     {
-        Registry<Service>::installOnFirstUse([make = std::move(make)]() -> std::unique_ptr<Service> { return make(); });
+        Registry<Service>::installOnFirstUse(std::move(make));
         uninstallers_.push_back([] { Registry<Service>::install(nullptr); });
     }
 

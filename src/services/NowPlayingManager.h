@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/BackendReference.h"
-#include "platform/Workspace.h"
 #include "services/MediaAdapterEngine.h"
 #include "services/NowPlaying.h"
 
@@ -14,6 +13,10 @@
 
 #include <memory>
 #include <optional>
+
+namespace quorvel::platform {
+class Workspace;
+} // namespace quorvel::platform
 
 namespace quorvel {
 

@@ -28,8 +28,8 @@ public:
     static QUrl defaultApiBase(); // https://api.open-meteo.com
 
     // `apiBase` is the scheme and host of the forecast API. The location manager comes from the
-    // installed location services, the requests go through the installed network session; both are
-    // asked for at the first start.
+    // installed location services, asked for at the first start; the requests go through the installed
+    // network session, asked for at the first request.
     explicit WeatherProvider(const QUrl& apiBase = defaultApiBase(), QObject* parent = nullptr);
     ~WeatherProvider() override;
 

@@ -13,8 +13,11 @@ namespace {
 
 const ModuleBackends backends = [] {
     ModuleBackends table;
-    table.makeAudioHardware = []() -> std::unique_ptr<AudioHardware> { return std::make_unique<PulseAudioHardware>(); };
-    table.startAudioHardware = [](AudioHardware& hardware) { static_cast<PulseAudioHardware&>(hardware).start(); };
+    table.makeAudioHardware = []() -> std::unique_ptr<AudioHardware> {
+        auto hardware = std::make_unique<PulseAudioHardware>();
+        hardware->start();
+        return hardware;
+    };
     table.makePowerSources = []() -> std::unique_ptr<PowerSources> { return std::make_unique<SysfsPowerSources>(); };
     table.makeNetworkSession = []() -> std::unique_ptr<NetworkSession> { return std::make_unique<QtNetworkSession>(); };
     table.makeLocationServices = []() -> std::unique_ptr<LocationServices> {

@@ -21,9 +21,8 @@ namespace quorvel::platform::linux_backend {
 struct ModuleBackends {
     quint32 size = sizeof(ModuleBackends);
     const char* version = QUORVEL_VERSION;
-    // The sound server's backend, not yet connected; `startAudioHardware` connects it.
+    // The sound server's backend, connecting as it is made.
     std::unique_ptr<AudioHardware> (*makeAudioHardware)() = nullptr;
-    void (*startAudioHardware)(AudioHardware& hardware) = nullptr;
     std::unique_ptr<PowerSources> (*makePowerSources)() = nullptr;
     std::unique_ptr<NetworkSession> (*makeNetworkSession)() = nullptr;
     std::unique_ptr<LocationServices> (*makeLocationServices)() = nullptr;

@@ -274,8 +274,8 @@ private Q_SLOTS:
         player.waitForFinished(5000);
     }
 
-    // The program makes the backend, and the services built on it, before the panel's first frame and
-    // starts it after: nothing reaches the server before, and what was built sees it arrive.
+    // A backend made before it is started, with services built on it: nothing reaches the server
+    // before the start, and what was built sees it arrive.
     void theServerIsAskedOnlyOnceStarted()
     {
         const auto quorvelClients = [this] {
