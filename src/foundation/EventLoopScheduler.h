@@ -15,10 +15,10 @@ namespace quorvel {
 class TimerThread;
 
 // Production scheduler: main-thread work rides the Qt event loop, background work its own thread
-// pools, ticks off the main thread a timer thread. `main` keeps one in its scope, next to the backends, and it goes before the application
-// object: queued background work is dropped, running work is waited for up to `shutdownBound`
-// seconds. A pool whose work is still running after that is left to the process's exit rather than
-// holding the quit.
+// pools, and ticks kept off the main thread share one `TimerThread`. `main` keeps one in its scope,
+// next to the backends, and it goes before the application object: queued background work is
+// dropped, running work is waited for up to `shutdownBound` seconds. A pool whose work is still
+// running after that is left to the process's exit rather than holding the quit.
 class EventLoopScheduler final : public Scheduler {
 public:
     static constexpr double defaultShutdownBound = 0.8;

@@ -93,7 +93,6 @@ void ExpandedContentHost::place(const QRect& surface, const QMargins& padding)
     setGeometry(surface);
     if (content_)
         content_->setGeometry(contentRect());
-    applyMask();
 }
 
 QRect ExpandedContentHost::contentRect() const

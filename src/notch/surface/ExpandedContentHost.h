@@ -30,7 +30,8 @@ public:
     // The content goes without a picture.
     void clear();
 
-    // The open surface in the parent's coordinates, and the content's space inside it.
+    // The open surface in the parent's coordinates, and the content's space inside it. The mask
+    // follows with the next `clipTo`, so a frame that moves and clips the host sets it once.
     void place(const QRect& surface, const QMargins& padding);
     // Whatever the host shows stays within `silhouette` (the parent's coordinates).
     void clipTo(const QRegion& silhouette);

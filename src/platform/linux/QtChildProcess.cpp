@@ -12,7 +12,8 @@ namespace quorvel::platform::linux_backend {
 namespace {
 // How long a released child gets to honour SIGTERM before it is killed.
 constexpr double releasedChildGraceSeconds = 2.0;
-// The same once the event loop has ended, when the program waits for it in place.
+// How long a child gets while no event loop runs (before it starts or after it ends), waited for in
+// place.
 constexpr int exitGraceMilliseconds = 500;
 } // namespace
 
@@ -59,8 +60,8 @@ bool QtChildProcess::isRunning() const
 void QtChildProcess::releaseRunningChild()
 {
     process_->disconnect(this);
-    // Once the event loop has ended nothing would reap a child handed on: the application would
-    // destroy it still running. Give it a moment here instead.
+    // While no event loop runs (after it has ended, above all) nothing would reap a child handed on:
+    // the application would destroy it still running. Give it a moment here instead.
     if (QThread::currentThread()->loopLevel() == 0) {
         endBeforeExit();
         return;

@@ -11,7 +11,7 @@ namespace quorvel::platform::linux_backend {
 // A QProcess whose standard output is forwarded chunk by chunk; standard error goes to the null
 // device. A child still running when this object dies is terminated and reaped in the background
 // (killed if it ignores the request), so neither a zombie nor a blocked main thread is left behind;
-// after the event loop has ended it is waited for briefly in place.
+// while no event loop runs (after it has ended) it is waited for briefly in place.
 class QtChildProcess final : public ChildProcess {
     Q_OBJECT
 public:

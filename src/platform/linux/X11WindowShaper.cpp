@@ -122,11 +122,8 @@ X11WindowShaper::X11WindowShaper(const DisplaySession& session)
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-X11WindowShaper::~X11WindowShaper()
-{
-    if (connection_ && QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-}
+// The native event filter removes itself from the application as it goes.
+X11WindowShaper::~X11WindowShaper() = default;
 
 void X11WindowShaper::setInputRegion(QWindow* window, const QRegion& region)
 {
@@ -196,7 +193,7 @@ void X11WindowShaper::applyShape(QWindow* window, uint8_t kind, const QRegion& r
         const xcb_void_cookie_t sent = xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED,
                                                             id, 0, 0, static_cast<uint32_t>(rects.size()), rects.data());
         if (kind == XCB_SHAPE_SK_BOUNDING)
-            exposures_.shapeSent(id, sent.sequence, nativeRegion(rects));
+            exposures_.shapeSent(id, sent.sequence, window->devicePixelRatio() == 1.0 ? region : nativeRegion(rects));
     }
     flushSoon();
 }
