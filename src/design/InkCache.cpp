@@ -19,8 +19,6 @@ namespace {
 constexpr qsizetype kSharedBudgetBytes = 4 * 1024 * 1024;
 // Outlines are found by going through them: a few hundred are found quickly and hold every view's ink.
 constexpr std::size_t kMostOutlines = 256;
-// The colour is laid over the coverage by rows; a call of fewer than 96 rows stays on this thread.
-constexpr int kRowsPerColouring = 64;
 
 template <typename T>
 void append(QByteArray& bytes, T value)
@@ -95,8 +93,9 @@ void colour(const QImage& coverage, QImage& ink, const QColor& color, double opa
     QPainter painter(&ink);
     painter.setOpacity(opacity);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    for (int top = 0; top < ink.height(); top += kRowsPerColouring)
-        painter.fillRect(QRect(0, top, ink.width(), std::min(kRowsPerColouring, ink.height() - top)), color);
+    // By bands of rows: a translucent fill of many rows would go to Qt's thread pool.
+    for (const QRect& band : rowBands(ink.rect()))
+        painter.fillRect(band, color);
 }
 
 // Copies the image to device pixel `at`, one rectangle of the painter's clip at a time: under one

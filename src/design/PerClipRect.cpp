@@ -12,16 +12,17 @@ namespace {
 // call of 96 spans or more to its thread pool: drawn in bands of fewer rows, it stays on this thread.
 constexpr int kRowsPerSpanDraw = 64;
 
-QList<QRect> bands(const QRect& rect, bool bySpans)
+} // namespace
+
+QList<QRect> rowBands(const QRect& rect)
 {
-    if (!bySpans || rect.height() <= kRowsPerSpanDraw)
+    if (rect.height() <= kRowsPerSpanDraw)
         return {rect};
     QList<QRect> result;
     for (int top = rect.top(); top <= rect.bottom(); top += kRowsPerSpanDraw)
         result.append(QRect(rect.left(), top, rect.width(), std::min(kRowsPerSpanDraw, rect.bottom() + 1 - top)));
     return result;
 }
-} // namespace
 
 void drawPerClipRect(QPainter& painter, const std::function<void()>& draw, const QRegion* within)
 {
@@ -38,7 +39,7 @@ void drawPerClipRect(QPainter& painter, const std::function<void()>& draw, const
     // under the painter's base transform, they map back to exactly those pixels.
     const QTransform transform = painter.transform();
     for (const QRect& clipRect : clip) {
-        for (const QRect& rect : bands(clipRect, bySpans)) {
+        for (const QRect& rect : bySpans ? rowBands(clipRect) : QList<QRect>{clipRect}) {
             painter.save();
             painter.resetTransform();
             painter.setClipRect(painter.deviceTransform().inverted().mapRect(QRectF(rect)), Qt::IntersectClip);

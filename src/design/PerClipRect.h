@@ -16,4 +16,7 @@ namespace quorvel {
 // clip's part inside it are drawn.
 void drawPerClipRect(QPainter& painter, const std::function<void()>& draw, const QRegion* within = nullptr);
 
+// `rect` cut into bands of rows few enough that a blend of one span per row stays on this thread.
+QList<QRect> rowBands(const QRect& rect);
+
 } // namespace quorvel
