@@ -14,6 +14,11 @@ constexpr int kRowsPerSpanDraw = 64;
 
 } // namespace
 
+QRect deviceReach(const QPainter& painter, const QRectF& rect)
+{
+    return painter.deviceTransform().mapRect(rect).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
 QList<QRect> rowBands(const QRect& rect)
 {
     if (rect.height() <= kRowsPerSpanDraw)

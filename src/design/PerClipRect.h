@@ -16,6 +16,10 @@ namespace quorvel {
 // clip's part inside it are drawn.
 void drawPerClipRect(QPainter& painter, const std::function<void()>& draw, const QRegion* within = nullptr);
 
+// The device pixels a picture drawn over `rect` (the painter's coordinates) can touch: its bounds on the
+// device and a pixel more on each side, as far as smooth sampling reaches. What `within` is made of.
+QRect deviceReach(const QPainter& painter, const QRectF& rect);
+
 // `rect` cut into bands of rows few enough that a blend of one span per row stays on this thread.
 QList<QRect> rowBands(const QRect& rect);
 

@@ -69,13 +69,12 @@ QRegion SparsePicture::inkedTiles(const QImage& source)
 QRegion SparsePicture::deviceArea(const QPainter& painter, const QPointF& topLeft) const
 {
     const double ratio = pixmap_.devicePixelRatio();
-    const QTransform toDevice = painter.deviceTransform();
     QRegion area;
     for (const QRect& tile : inked_) {
         // A pixel more of the picture on each side: smooth sampling reaches that far.
         const QRectF source = QRectF(tile).adjusted(-1, -1, 1, 1);
         const QRectF logical(topLeft + source.topLeft() / ratio, source.size() / ratio);
-        area += toDevice.mapRect(logical).toAlignedRect().adjusted(-1, -1, 1, 1);
+        area += deviceReach(painter, logical);
     }
     return area;
 }

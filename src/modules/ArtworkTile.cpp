@@ -99,7 +99,7 @@ void drawShadow(QPainter& painter, const QRectF& frame, double radius, double bl
     const double margin = (shadow.width() - std::ceil(frame.width())) / 2;
     const QPointF topLeft(frame.left() - margin, frame.top() - margin + drop);
     // Scaled to a denser device, the shadow is blended row by row: in bands it stays on this thread.
-    const QRegion area(painter.deviceTransform().mapRect(QRectF(topLeft, shadow.size())).toAlignedRect().adjusted(-1, -1, 1, 1));
+    const QRegion area(deviceReach(painter, QRectF(topLeft, shadow.size())));
     drawPerClipRect(painter, [&] { painter.drawImage(topLeft, shadow); }, &area);
 }
 
@@ -187,7 +187,7 @@ void ArtworkTile::paintGlow(QPainter& painter) const
     painter.setOpacity(base * glowOpacity);
     const QPointF topLeft(c.x() - glow.width() / 2.0, c.y() - glow.height() / 2.0);
     // Scaled to a denser device, the glow is blended row by row: in bands it stays on this thread.
-    const QRegion area(painter.deviceTransform().mapRect(QRectF(topLeft, glow.size())).toAlignedRect().adjusted(-1, -1, 1, 1));
+    const QRegion area(deviceReach(painter, QRectF(topLeft, glow.size())));
     drawPerClipRect(painter, [&] { painter.drawPixmap(topLeft, glow); }, &area);
     painter.setOpacity(base);
 }
