@@ -98,18 +98,13 @@ void colour(const QImage& coverage, QImage& ink, const QColor& color, double opa
         painter.fillRect(band, color);
 }
 
-// Copies the image to device pixel `at`, one rectangle of the painter's clip at a time: under one
-// rectangle Qt blends an unscaled image directly, row after row on this thread.
-void copy(QPainter& painter, const QImage& image, const QPoint& at)
+// Copies the ink to device pixel `at`; it holds the painter's opacity already.
+void copy(QPainter& painter, const QImage& ink, const QPoint& at)
 {
-    painter.save();
-    painter.resetTransform();
-    painter.setWorldTransform(painter.deviceTransform().inverted());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const double opacity = painter.opacity();
     painter.setOpacity(1);
-    const QRegion within(QRect(at, image.size()));
-    drawPerClipRect(painter, [&] { painter.drawImage(QPointF(at), image); }, &within);
-    painter.restore();
+    drawDevicePixels(painter, ink, at, QRect(at, ink.size()));
+    painter.setOpacity(opacity);
 }
 
 } // namespace

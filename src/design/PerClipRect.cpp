@@ -1,5 +1,6 @@
 #include "design/PerClipRect.h"
 
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -13,6 +14,16 @@ namespace {
 constexpr int kRowsPerSpanDraw = 64;
 
 } // namespace
+
+void drawDevicePixels(QPainter& painter, const QImage& image, const QPoint& at, const QRegion& within)
+{
+    painter.save();
+    painter.resetTransform();
+    painter.setWorldTransform(painter.deviceTransform().inverted());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    drawPerClipRect(painter, [&] { painter.drawImage(QPointF(at), image); }, &within);
+    painter.restore();
+}
 
 QRect deviceReach(const QPainter& painter, const QRectF& rect)
 {

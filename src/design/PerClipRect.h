@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QImage;
 class QPainter;
 
 namespace quorvel {
@@ -15,6 +16,11 @@ namespace quorvel {
 // short enough to stay on this thread. With `within` (device pixels) only the rectangles of the system
 // clip's part inside it are drawn.
 void drawPerClipRect(QPainter& painter, const std::function<void()>& draw, const QRegion* within = nullptr);
+
+// Draws `image` unscaled with its top left pixel on device pixel `at`, within `within` (device pixels),
+// one rectangle of the painter's clip at a time: each piece Qt blends directly, on this thread. The
+// painter's opacity applies.
+void drawDevicePixels(QPainter& painter, const QImage& image, const QPoint& at, const QRegion& within);
 
 // The device pixels a picture drawn over `rect` (the painter's coordinates) can touch: its bounds on the
 // device and a pixel more on each side, as far as smooth sampling reaches. What `within` is made of.

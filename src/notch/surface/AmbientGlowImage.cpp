@@ -154,13 +154,7 @@ void AmbientGlowImage::draw(QPainter& painter) const
 {
     if (inked_.isEmpty())
         return;
-    // In device pixels, one to one, each piece under a single clip rectangle: blended on this thread.
-    painter.save();
-    painter.resetTransform();
-    painter.setWorldTransform(painter.deviceTransform().inverted());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    drawPerClipRect(painter, [&] { painter.drawImage(origin_, canvas_); }, &inked_);
-    painter.restore();
+    drawDevicePixels(painter, canvas_, origin_, inked_);
 }
 
 void AmbientGlowImage::clear()
