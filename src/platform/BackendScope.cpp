@@ -1,8 +1,5 @@
 #include "platform/BackendScope.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 namespace quorvel::platform {
 
 namespace {
@@ -28,13 +25,6 @@ BackendScope::~BackendScope()
     current = nullptr;
     for (auto it = uninstallers_.rbegin(); it != uninstallers_.rend(); ++it)
         (*it)();
-}
-
-void requireMainThreadToMake(const char* service)
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (app && app->thread() != QThread::currentThread())
-        qFatal("platform service %s first asked for off the main thread", service);
 }
 
 void BackendScope::releaseBeforeBackends(std::function<void()> release)
