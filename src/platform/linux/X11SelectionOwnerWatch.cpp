@@ -1,25 +1,13 @@
 #include "platform/linux/X11SelectionOwnerWatch.h"
 
+#include "platform/linux/XcbReply.h"
+
 #include <QCoreApplication>
 
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-
 namespace quorvel::platform::linux_backend {
-
-namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
-
-} // namespace
 
 X11SelectionOwnerWatch::X11SelectionOwnerWatch(xcb_connection_t* connection, const char* selection,
                                                std::function<void(bool)> onChange)
@@ -28,12 +16,9 @@ X11SelectionOwnerWatch::X11SelectionOwnerWatch(xcb_connection_t* connection, con
 {
     if (!connection_)
         return;
-    XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(selection)), selection),
-        nullptr));
-    if (!atom || atom->atom == XCB_NONE)
+    selection_ = internAtoms<1>(connection_, {selection})[0];
+    if (selection_ == XCB_NONE)
         return;
-    selection_ = atom->atom;
     following_ = follow();
     XcbReply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection_), nullptr));

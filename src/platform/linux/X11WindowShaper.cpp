@@ -1,6 +1,7 @@
 #include "platform/linux/X11WindowShaper.h"
 
 #include "foundation/LogCategories.h"
+#include "platform/linux/XcbReply.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -10,21 +11,12 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
-#include <array>
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace quorvel::platform::linux_backend {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_connection_t* applicationConnection()
 {
@@ -46,21 +38,6 @@ std::vector<xcb_rectangle_t> nativeRectangles(const QRegion& region, qreal ratio
                          static_cast<uint16_t>(y1 - y0)});
     }
     return rects;
-}
-
-// Every request goes out before the first reply is awaited, so the names cost one round trip.
-template <size_t N>
-std::array<uint32_t, N> internAtoms(xcb_connection_t* connection, const std::array<const char*, N>& names)
-{
-    std::array<xcb_intern_atom_cookie_t, N> cookies;
-    for (size_t i = 0; i < N; ++i)
-        cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(names[i])), names[i]);
-    std::array<uint32_t, N> atoms;
-    for (size_t i = 0; i < N; ++i) {
-        XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(connection, cookies[i], nullptr));
-        atoms[i] = atom ? atom->atom : XCB_NONE;
-    }
-    return atoms;
 }
 
 QRegion nativeRegion(const std::vector<xcb_rectangle_t>& rects)
