@@ -38,11 +38,11 @@ fi
 
 now() { perl -MTime::HiRes=time -e 'printf "%.6f\n", time'; }
 
-# Thread id, CPU ns and times run of each thread that exists now.
+# Thread id, CPU ns and times run of each thread that exists now, and the mark $2 if given.
 task_readings() {
     local task cpu runs
     for task in /proc/"$1"/task/*; do
-        read -r cpu _ runs <"$task/schedstat" 2>/dev/null && echo "${task##*/} $cpu $runs"
+        read -r cpu _ runs <"$task/schedstat" 2>/dev/null && echo "${task##*/} $cpu $runs${2:+ $2}"
     done
 }
 
@@ -61,9 +61,7 @@ task_totals_over() {
     local pid=$1 seconds=$2 tick
     {
         for ((tick = 0; tick <= seconds; ++tick)); do
-            for task in /proc/"$pid"/task/*; do
-                read -r cpu _ runs <"$task/schedstat" 2>/dev/null && echo "${task##*/} $cpu $runs $tick"
-            done
+            task_readings "$pid" "$tick"
             [ "$tick" -lt "$seconds" ] && sleep 1
         done
     } | awk '{ if (!($1 in first)) { first[$1] = $4 == 0 ? $2 " " $3 : "0 0" } last[$1] = $2 " " $3 }
