@@ -2,6 +2,9 @@
 #include "PaneFrames.h"
 
 #include "design/AnimationTicker.h"
+#include "design/ContinuousCorners.h"
+#include "design/InkCache.h"
+#include "design/NotchColors.h"
 #include "design/SymbolName.h"
 #include "modules/ClipboardClearButton.h"
 #include "modules/ClipboardList.h"
@@ -13,6 +16,7 @@
 #include "support/VirtualScheduler.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 
@@ -298,6 +302,63 @@ private Q_SLOTS:
         QCOMPARE(row.titleElisions(), 3);
         paint();
         QCOMPARE(row.titleElisions(), 3);
+    }
+
+    // The rows' backgrounds are copied from one image of their shape, laid over in each row's colour:
+    // row after row at rest, hovered and copied, the same pixels as filling each row's shape, at
+    // every density and wherever the list sits within the window's pixels.
+    void everyRowsBackgroundIsCopiedFromOneImageOfItsShape_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<QPointF>("listAt");
+        QTest::newRow("full, 1x") << 1.0 << false << QPointF(9, 4);
+        QTest::newRow("full, 1.5x, between pixels") << 1.5 << false << QPointF(9, 3);
+        QTest::newRow("full, 2x") << 2.0 << false << QPointF(9, 4);
+        QTest::newRow("compact, 1.5x") << 1.5 << true << QPointF(4, 7);
+        QTest::newRow("compact, 2x") << 2.0 << true << QPointF(4, 7);
+    }
+
+    void everyRowsBackgroundIsCopiedFromOneImageOfItsShape()
+    {
+        QFETCH(double, ratio);
+        QFETCH(bool, compact);
+        QFETCH(QPointF, listAt);
+        const ClipboardRow sample(textItem(QStringLiteral("entry")), compact);
+        const QSizeF rowSize(compact ? 160 : 488, sample.sizeHint().height());
+        const QList<QColor> looks{white(ClipboardRow::backgroundOpacity(false, false)),
+                                  white(ClipboardRow::backgroundOpacity(false, true)),
+                                  white(ClipboardRow::backgroundOpacity(false, false)),
+                                  white(ClipboardRow::backgroundOpacity(true, false))};
+        const int rows = 8;
+        InkCache cache(4 * 1024 * 1024);
+        qsizetype oneShape = 0;
+        const auto draw = [&](InkCache* through) {
+            QImage image(QSize(rowSize.width() + 20, rows * (rowSize.height() + ClipboardList::rowSpacing) + 20) * ratio,
+                         QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    image.setPixel(x, y, qPremultiply(qRgba(x * 7 % 256, y * 5 % 256, (x ^ y) % 256, (x + 3 * y) % 256)));
+            image.setDevicePixelRatio(ratio);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            for (int i = 0; i < rows; ++i) {
+                painter.save();
+                painter.translate(listAt + QPointF(0, i * (rowSize.height() + ClipboardList::rowSpacing)));
+                const QPainterPath shape = continuousCorners::roundedRect(QRectF(QPointF(0, 0), rowSize), ClipboardRow::cornerRadius);
+                if (through)
+                    through->fillPath(painter, shape, looks[i % looks.size()]);
+                else
+                    painter.fillPath(shape, looks[i % looks.size()]);
+                painter.restore();
+                if (i == 0 && through)
+                    oneShape = through->heldBytes();
+            }
+            return image;
+        };
+        QCOMPARE(draw(&cache), draw(nullptr));
+        QVERIFY(oneShape > 0);
+        QCOMPARE(cache.heldBytes(), oneShape);
     }
 };
 
