@@ -10,6 +10,7 @@
 #include "design/SymbolPainter.h"
 #include "design/NotchFont.h"
 #include "foundation/MainQueue.h"
+#include "modules/RoundedThumbnail.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -165,20 +166,7 @@ const QPixmap& ClipboardRow::thumbnail(double devicePixelRatio)
         return thumbnail_;
     if (!thumbnail_.isNull() && thumbnail_.devicePixelRatio() == devicePixelRatio)
         return thumbnail_;
-    // Made once: cropped to the square mark with its rounded corners, at the screen's density.
-    const int side = qCeil(markSide * devicePixelRatio);
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF target(0, 0, side, side);
-    p.setClipPath(continuousCorners::roundedRect(target, thumbnailRadius * devicePixelRatio));
-    const QSizeF filled = QSizeF(image->size()).scaled(target.size(), Qt::KeepAspectRatioByExpanding);
-    p.drawImage(QRectF(QPointF((side - filled.width()) / 2, (side - filled.height()) / 2), filled), *image);
-    p.end();
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    thumbnail_ = pixmap;
+    thumbnail_ = roundedThumbnail(*image, markSide, thumbnailRadius, devicePixelRatio);
     return thumbnail_;
 }
 

@@ -3,12 +3,14 @@
 #include "design/AccessibilityPreferences.h"
 #include "design/ContinuousCorners.h"
 #include "design/HoverLift.h"
+#include "design/InkCache.h"
 #include "design/NotchColors.h"
 #include "design/PressableButton.h"
 #include "design/SymbolName.h"
 #include "design/SymbolPainter.h"
 #include "foundation/MainQueue.h"
 #include "modules/FileDragSource.h"
+#include "modules/RoundedThumbnail.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -149,20 +151,7 @@ const QPixmap& TrayChip::thumbnail(double devicePixelRatio)
         return thumbnail_;
     if (!thumbnail_.isNull() && thumbnail_.devicePixelRatio() == devicePixelRatio)
         return thumbnail_;
-    // Cropped and rounded once per picture, at the screen's density.
-    const int pixels = qCeil(side * devicePixelRatio);
-    QPixmap pixmap(pixels, pixels);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF target(0, 0, pixels, pixels);
-    p.setClipPath(continuousCorners::roundedRect(target, cornerRadius * devicePixelRatio));
-    const QSizeF filled = QSizeF(item_.thumbnail->size()).scaled(target.size(), Qt::KeepAspectRatioByExpanding);
-    p.drawImage(QRectF(QPointF((pixels - filled.width()) / 2, (pixels - filled.height()) / 2), filled), *item_.thumbnail);
-    p.end();
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    thumbnail_ = pixmap;
+    thumbnail_ = roundedThumbnail(*item_.thumbnail, side, cornerRadius, devicePixelRatio);
     return thumbnail_;
 }
 
@@ -181,18 +170,26 @@ void TrayChip::paintEvent(QPaintEvent*)
     painter.scale(scale, scale);
     painter.translate(-box.center());
 
+    // At rest the chip's translucent shapes are copied from images of them (fills of this many rows
+    // would go to Qt's thread pool); while it lifts or arrives they change on every frame.
+    const bool settled = !hover_.isAnimating() && transition_.scale() == 1;
+    const auto fill = [&](const QPainterPath& shape, const QColor& color) {
+        if (settled)
+            InkCache::shared().fillPath(painter, shape, color);
+        else
+            painter.fillPath(shape, color);
+    };
     if (t > 0) {
         // A soft shadow two points down, from a few widening translucent layers.
         for (int layer = 3; layer >= 1; --layer) {
             const double spread = layer * 1.6;
-            painter.fillPath(continuousCorners::roundedRect(box.translated(0, 2).adjusted(-spread, -spread, spread, spread),
-                                                            cornerRadius + spread),
-                             QColor::fromRgbF(0, 0, 0, 0.35 * t / (layer + 1)));
+            fill(continuousCorners::roundedRect(box.translated(0, 2).adjusted(-spread, -spread, spread, spread), cornerRadius + spread),
+                 QColor::fromRgbF(0, 0, 0, 0.35 * t / (layer + 1)));
         }
     }
     const QPixmap& picture = thumbnail(devicePixelRatioF());
     if (picture.isNull())
-        painter.fillPath(continuousCorners::roundedRect(box, cornerRadius), white(0.08));
+        fill(continuousCorners::roundedRect(box, cornerRadius), white(0.08));
     else
         painter.drawPixmap(box.topLeft(), picture);
 }
