@@ -1,13 +1,20 @@
 // Paint cost of the fullest module panes and the cost of building them as the panel opens: the
 // clipboard list with 24 entries of which 4 images, and the shelf with 50 files that all have their
 // thumbnails; and the opening of a shelf of 500 files, where only the chips in sight are built. Each pane
-// is built and painted the way the panel does (children included), at 1x and 2x.
+// is built and painted the way the panel does (children included), at 1x, 1.5x and 2x, with the pointer
+// over its second row or chip. Besides the wall time per frame it gives the CPU per frame of the whole
+// process and how often its other threads woke (Qt's thread pool, taking the painting's fills).
 //
-//     bench_module_panes [frames]
+//     bench_module_panes [frames] [png=DIR]
+//
+// With png=DIR each pane's last frame is also saved as DIR/<pane>-<ratio>.png, for comparing two
+// builds' pictures.
 
 #include "design/AnimationTicker.h"
 #include "design/Typography.h"
 #include "modules/ClipboardList.h"
+#include "modules/ClipboardRow.h"
+#include "modules/TrayChip.h"
 #include "modules/TrayView.h"
 #include "preferences/AppSettings.h"
 #include "services/ClipboardManager.h"
@@ -17,13 +24,16 @@
 #include "support/VirtualScheduler.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +49,21 @@ double cpuSeconds()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Times the threads other than this one were run: each hand-over to Qt's pool wakes one of them.
+long otherThreadsRuns()
+{
+    long runs = 0;
+    const QString self = QString::number(gettid());
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (task == self)
+            continue;
+        QFile stat(QStringLiteral("/proc/self/task/%1/schedstat").arg(task));
+        if (stat.open(QIODevice::ReadOnly))
+            runs += QString::fromLatin1(stat.readAll()).split(QLatin1Char(' ')).value(2).toLong();
+    }
+    return runs;
 }
 
 QImage photo(int width, int height, int seed)
@@ -73,17 +98,31 @@ ClipboardHistory fullHistory()
 struct Frames {
     double meanMs = 0;
     double worstMs = 0;
+    double cpuMs = 0;
+    double wakeups = 0;
 };
 
-Frames paint(QWidget& pane, QSize size, double dpr, int frames)
+// Puts the pointer over `part` as it would be while the panel is open under it.
+void hover(QWidget* part)
+{
+    if (!part)
+        return;
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(part, &enter);
+}
+
+Frames paint(QWidget& pane, QSize size, double dpr, int frames, const QString& png, const std::function<QWidget*()>& pointed)
 {
     pane.resize(size);
     pane.show();
     QCoreApplication::processEvents();
+    hover(pointed());
     QImage target(size * dpr, QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(dpr);
     Frames result;
     double total = 0;
+    const double cpuBefore = cpuSeconds();
+    const long runsBefore = otherThreadsRuns();
     for (int i = 0; i < frames; ++i) {
         target.fill(Qt::black);
         QElapsedTimer timer;
@@ -93,7 +132,11 @@ Frames paint(QWidget& pane, QSize size, double dpr, int frames)
         total += ms;
         result.worstMs = std::max(result.worstMs, ms);
     }
+    result.cpuMs = (cpuSeconds() - cpuBefore) * 1000 / frames;
+    result.wakeups = double(otherThreadsRuns() - runsBefore) / frames;
     result.meanMs = total / frames;
+    if (!png.isEmpty())
+        target.save(png);
     return result;
 }
 
@@ -147,27 +190,40 @@ int main(int argc, char** argv)
     TrayModel tray;
     shelfOf(tray, 50, QStringLiteral("photo"));
 
-    std::printf("pane                              size      dpr  mean ms  worst ms\n");
-    for (double dpr : {1.0, 2.0}) {
+    QString pngFolder;
+    for (int i = 1; i < argc; ++i) {
+        if (QString::fromLatin1(argv[i]).startsWith(QLatin1String("png=")))
+            pngFolder = QString::fromLatin1(argv[i]).mid(4);
+    }
+    if (!pngFolder.isEmpty())
+        QDir().mkpath(pngFolder);
+    const auto png = [&](const char* pane, double dpr) {
+        return pngFolder.isEmpty() ? QString() : QStringLiteral("%1/%2-%3.png").arg(pngFolder, QLatin1String(pane)).arg(dpr);
+    };
+    const auto report = [](const char* pane, const char* size, double dpr, const Frames& f) {
+        std::printf("%-33s %-9s %-4.1f %7.3f  %8.3f  %7.3f  %7.1f\n", pane, size, dpr, f.meanMs, f.worstMs, f.cpuMs, f.wakeups);
+    };
+    std::printf("pane                              size      dpr  mean ms  worst ms  CPU ms  wakeups (per frame)\n");
+    for (double dpr : {1.0, 1.5, 2.0}) {
         {
             ClipboardList list(clipboard, false, true);
-            const Frames f = paint(list, {488, 146}, dpr, frames);
-            std::printf("clipboard, full (24, 4 images)    488x146   %.0f   %7.3f  %8.3f\n", dpr, f.meanMs, f.worstMs);
+            report("clipboard, full (24, 4 images)", "488x146", dpr,
+                   paint(list, {488, 146}, dpr, frames, png("clipboard-full", dpr), [&] { return list.rows().value(1); }));
         }
         {
             ClipboardList list(clipboard, true, false);
-            const Frames f = paint(list, {160, 146}, dpr, frames);
-            std::printf("clipboard, compact                160x146   %.0f   %7.3f  %8.3f\n", dpr, f.meanMs, f.worstMs);
+            report("clipboard, compact", "160x146", dpr,
+                   paint(list, {160, 146}, dpr, frames, png("clipboard-compact", dpr), [&] { return list.rows().value(1); }));
         }
         {
             TrayView shelf(tray, true);
-            const Frames f = paint(shelf, {488, 146}, dpr, frames);
-            std::printf("shelf, full (50 thumbnails)       488x146   %.0f   %7.3f  %8.3f\n", dpr, f.meanMs, f.worstMs);
+            report("shelf, full (50 thumbnails)", "488x146", dpr,
+                   paint(shelf, {488, 146}, dpr, frames, png("shelf-full", dpr), [&] { return shelf.chips().value(1); }));
         }
         {
             TrayView shelf(tray, false);
-            const Frames f = paint(shelf, {160, 146}, dpr, frames);
-            std::printf("shelf, compact                    160x146   %.0f   %7.3f  %8.3f\n", dpr, f.meanMs, f.worstMs);
+            report("shelf, compact", "160x146", dpr,
+                   paint(shelf, {160, 146}, dpr, frames, png("shelf-compact", dpr), [&] { return shelf.chips().value(1); }));
         }
     }
     const int openings = 50;
