@@ -21,6 +21,7 @@ namespace quorvel {
 
 namespace {
 constexpr double kRemoveSymbolSize = 12;
+const QColor kRemoveDisc(0, 0, 0, 153);
 
 // The remove button's xmark in white on a dark disc.
 class RemoveButton : public PressableButton {
@@ -35,9 +36,14 @@ protected:
     {
         const QRectF disc(bounds.center().x() - kRemoveSymbolSize / 2, bounds.center().y() - kRemoveSymbolSize / 2,
                           kRemoveSymbolSize, kRemoveSymbolSize);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 153));
-        painter.drawEllipse(disc);
+        QPainterPath shape;
+        shape.addEllipse(disc);
+        // At rest the disc is copied from an image of it (a translucent fill of many spans would go to
+        // Qt's thread pool); pressed, it changes on every frame.
+        if (painter.worldTransform().isScaling())
+            painter.fillPath(shape, kRemoveDisc);
+        else
+            InkCache::shared().fillPath(painter, shape, kRemoveDisc);
         drawSymbol(painter, disc.adjusted(2.5, 2.5, -2.5, -2.5), "xmark"_sym, Qt::white);
     }
 };
