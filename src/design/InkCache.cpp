@@ -1,6 +1,7 @@
 #include "design/InkCache.h"
 
 #include "design/PerClipRect.h"
+#include "design/SparsePicture.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quorvel {
 
@@ -69,45 +71,53 @@ bool reproducible(const QPainter& painter)
     return transform.type() <= QTransform::TxScale && transform.m11() > 0 && transform.m22() > 0;
 }
 
-// The outline drawn in opaque white gives each pixel's coverage (an opaque fill never leaves this
-// thread).
-QImage coverageOf(const QSize& size, const QTransform& placement, bool antialiased,
-                  const std::function<void(QPainter&)>& drawWhite)
+// `coverage` copied into `into`'s pixels where it has the size (a colour changing on every frame needs
+// no new image).
+QImage copied(const QImage& coverage, QImage into)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, antialiased);
-    painter.setTransform(placement);
-    drawWhite(painter);
-    return image;
+    if (into.size() != coverage.size())
+        into = QImage(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    std::copy_n(coverage.constBits(), coverage.sizeInBytes(), into.bits());
+    return into;
 }
 
-// The colour laid over the coverage by rows, faded by the opacity as the painter fades a fill's colour,
-// scales the colour by that coverage as a translucent fill does.
-void colour(const QImage& coverage, QImage& ink, const QColor& color, double opacity)
+// The colour laid over the coverage `ink` holds, by rows of its inked tiles, faded by the opacity as
+// the painter fades a fill's colour, scales the colour by that coverage as a translucent fill does.
+void colour(QImage& ink, const QRegion& inked, const QColor& color, double opacity)
 {
-    if (ink.size() != coverage.size())
-        ink = QImage(coverage.size(), QImage::Format_ARGB32_Premultiplied);
-    std::copy_n(coverage.constBits(), coverage.sizeInBytes(), ink.bits());
     QPainter painter(&ink);
     painter.setOpacity(opacity);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     // By bands of rows: a translucent fill of many rows would go to Qt's thread pool.
-    for (const QRect& band : rowBands(ink.rect()))
-        painter.fillRect(band, color);
+    for (const QRect& tiles : inked) {
+        for (const QRect& band : rowBands(tiles))
+            painter.fillRect(band, color);
+    }
 }
 
-// Copies the ink to device pixel `at`; it holds the painter's opacity already.
-void copy(QPainter& painter, const QImage& ink, const QPoint& at)
+// Copies the ink's inked tiles to device pixel `at`; it holds the painter's opacity already.
+void copy(QPainter& painter, const QImage& ink, const QRegion& inked, const QPoint& at)
 {
     const double opacity = painter.opacity();
     painter.setOpacity(1);
-    drawDevicePixels(painter, ink, at, QRect(at, ink.size()));
+    drawDevicePixels(painter, ink, at, inked.translated(at));
     painter.setOpacity(opacity);
 }
 
 } // namespace
+
+// The outline drawn in opaque white gives each pixel's coverage (an opaque fill never leaves this
+// thread).
+QImage InkCache::coverageOf(const Key& key, const QSize& size, const std::function<void(QPainter&)>& drawWhite)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, key.antialiased);
+    painter.setTransform(QTransform(key.scaleX, 0, 0, key.scaleY, key.offsetX, key.offsetY));
+    drawWhite(painter);
+    return image;
+}
 
 InkCache::InkCache(qsizetype budgetBytes)
     : budgetBytes_(budgetBytes)
@@ -134,8 +144,11 @@ void InkCache::draw(QPainter& painter, const QRectF& bounds, QByteArray geometry
     const QPoint at(static_cast<int>(std::floor(device.left())) - 1, static_cast<int>(std::floor(device.top())) - 1);
     const QSize size(static_cast<int>(std::ceil(device.right())) + 1 - at.x(),
                      static_cast<int>(std::ceil(device.bottom())) + 1 - at.y());
-    // Larger ink is drawn directly: it is rare, and its images would crowd out the rest.
-    if (qsizetype(size.width()) * size.height() * 8 > budgetBytes_ / 4) {
+    // Larger ink is drawn directly: it is rare, and its image would crowd out the rest. Ink whose
+    // coverage and colour together would is kept in its colour alone (a tray's outline at 2x), and a
+    // new colour draws its outline again.
+    const qsizetype imageBytes = qsizetype(size.width()) * size.height() * 4;
+    if (imageBytes > budgetBytes_ / 4) {
         drawDirectly();
         return;
     }
@@ -144,13 +157,19 @@ void InkCache::draw(QPainter& painter, const QRectF& bounds, QByteArray geometry
     Entry& entry = entryFor(std::move(key), size, drawWhite);
     const double opacity = painter.opacity();
     if (entry.ink.isNull() || entry.color != color.rgba64() || entry.opacity != opacity) {
-        heldBytes_ -= entry.ink.sizeInBytes();
-        colour(entry.coverage, entry.ink, color, opacity);
-        heldBytes_ += entry.ink.sizeInBytes();
+        heldBytes_ -= entry.ink.sizeInBytes() + entry.coverage.sizeInBytes();
+        if (entry.coverage.isNull())
+            entry.ink = coverageOf(entry.key, size, drawWhite);
+        else if (2 * imageBytes > budgetBytes_ / 4)
+            entry.ink = std::exchange(entry.coverage, QImage());
+        else
+            entry.ink = copied(entry.coverage, std::move(entry.ink));
+        colour(entry.ink, entry.inked, color, opacity);
+        heldBytes_ += entry.ink.sizeInBytes() + entry.coverage.sizeInBytes();
         entry.color = color.rgba64();
         entry.opacity = opacity;
     }
-    copy(painter, entry.ink, at);
+    copy(painter, entry.ink, entry.inked, at);
     trim();
 }
 
@@ -164,10 +183,10 @@ InkCache::Entry& InkCache::entryFor(Key key, const QSize& size, const std::funct
         entries_.splice(entries_.begin(), entries_, found);
         return entries_.front();
     }
-    const QTransform placement(key.scaleX, 0, 0, key.scaleY, key.offsetX, key.offsetY);
-    QImage coverage = coverageOf(size, placement, key.antialiased, drawWhite);
+    QImage coverage = coverageOf(key, size, drawWhite);
+    QRegion inked = SparsePicture::inkedTiles(coverage);
     heldBytes_ += coverage.sizeInBytes();
-    entries_.push_front({hash, std::move(key), std::move(coverage), QImage(), QRgba64(), 0});
+    entries_.push_front({hash, std::move(key), std::move(coverage), std::move(inked), QImage(), QRgba64(), 0});
     return entries_.front();
 }
 
@@ -190,17 +209,28 @@ void InkCache::fillPath(QPainter& painter, const QPainterPath& path, const QColo
 void InkCache::strokePath(QPainter& painter, const QPainterPath& path, const QPen& pen)
 {
     const auto drawDirectly = [&] { painter.strokePath(path, pen); };
-    // Qt draws a pen at most a device pixel wide pixel by pixel, where a translucent colour may land
-    // twice on one pixel; that never goes to the pool, and the coverage would not show it.
-    const QTransform transform = painter.deviceTransform();
-    const double deviceWidth = pen.widthF() * std::max(transform.m11(), transform.m22());
-    if (pen.isCosmetic() || deviceWidth <= 1 || pen.brush().style() != Qt::SolidPattern) {
-        drawDirectly();
-        return;
-    }
     // A miter reaches out at most half the width times the miter limit from the outline.
     const double reach = pen.widthF() / 2 * (pen.joinStyle() == Qt::MiterJoin ? std::max(1.0, pen.miterLimit()) : 1.0)
         + pen.widthF();
+    // Qt draws a pen at most a device pixel wide pixel by pixel, where a translucent colour may land
+    // twice on one pixel, which the coverage would not show. Under the window's clip those pixels are
+    // blended in runs of up to 255, which go to the pool; under a clip rectangle of the painter's own
+    // Qt writes them itself, with the same result where the pen has its full strength (a device
+    // pixel wide, or a hairline).
+    const QTransform transform = painter.deviceTransform();
+    const double deviceWidth = pen.widthF() * std::max(transform.m11(), transform.m22());
+    const bool solid = pen.brush().style() == Qt::SolidPattern;
+    if (pen.isCosmetic() || deviceWidth <= 1 || !solid) {
+        const bool fullStrength = pen.isCosmetic() ? pen.widthF() == 0 || pen.widthF() == 1
+                                                   : deviceWidth == 1 && transform.type() <= QTransform::TxScale;
+        if (solid && fullStrength) {
+            const QRegion within(deviceReach(painter, path.controlPointRect().adjusted(-reach, -reach, reach, reach)));
+            drawPerClipRect(painter, drawDirectly, &within);
+        } else {
+            drawDirectly();
+        }
+        return;
+    }
     QPen white = pen;
     white.setColor(Qt::white);
     draw(

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QRegion>
 #include <QRgba64>
 
 #include <functional>
@@ -23,11 +24,12 @@ namespace quorvel {
 // by its coverage, over what lies below), so the pixels are the same.
 //
 // Each outline's coverage is kept with the ink last made from it, so a colour or opacity that changes
-// from frame to frame (a breathing symbol) only lays the new colour over the coverage. Where a copy
-// would not blend as the painter fills (another paint engine or composition mode, a clip of the
-// painter's own, a rotated or mirrored transform, a pen Qt draws pixel by pixel), the ink is drawn
-// directly. Outlines are kept newest first, within a number of them and a budget of bytes; main
-// thread only.
+// from frame to frame (a breathing symbol) only lays the new colour over the coverage; the largest ink
+// is kept without it. Only the tiles of the image that hold ink are coloured and copied (an outline's
+// inside is left alone). Where a copy would not blend as the painter fills (another paint engine or
+// composition mode, a clip of the painter's own, a rotated or mirrored transform, a pen Qt draws pixel
+// by pixel), the ink is drawn directly. Outlines are kept newest first, within a number of them and a
+// budget of bytes; main thread only.
 class InkCache {
 public:
     explicit InkCache(qsizetype budgetBytes);
@@ -55,11 +57,14 @@ private:
     struct Entry {
         size_t hash;
         Key key;
-        QImage coverage; // the outline in opaque white
+        QImage coverage; // the outline in opaque white; not kept beside the ink of the largest
+        QRegion inked;   // the tiles of the images that hold any ink
         QImage ink;      // the coverage in the colour and opacity below
         QRgba64 color;
         double opacity;
     };
+
+    static QImage coverageOf(const Key& key, const QSize& size, const std::function<void(QPainter&)>& drawWhite);
 
     void draw(QPainter& painter, const QRectF& bounds, QByteArray geometry, const QColor& color,
               const std::function<void(QPainter&)>& drawWhite, const std::function<void()>& drawDirectly);

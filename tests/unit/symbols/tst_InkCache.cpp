@@ -218,6 +218,65 @@ private Q_SLOTS:
         QCOMPARE(large.draw(&small), large.draw(nullptr));
         QCOMPARE(small.heldBytes(), 0);
     }
+
+    // Ink whose coverage and colour together would take over a quarter of the budget keeps its colour
+    // alone; a new colour draws the outline again.
+    void theLargestInkIsKeptInItsColourAlone()
+    {
+        const qsizetype budget = 400 * 1024; // a tile at 2x: an image of about 65 kB, two of them over a quarter
+        InkCache cache(budget);
+        Scene scene{Shape::tile, QPointF(20.3, 10), QColor::fromRgbF(1, 1, 1, 0.08), 2.0, QImage::Format_ARGB32_Premultiplied, true};
+        QCOMPARE(scene.draw(&cache), scene.draw(nullptr));
+        const qsizetype held = cache.heldBytes();
+        QVERIFY(held > 0 && held <= budget / 4);
+        scene.color = QColor(255, 59, 48, 140);
+        QCOMPARE(scene.draw(&cache), scene.draw(nullptr));
+        QCOMPARE(scene.draw(&cache), scene.draw(nullptr));
+        QCOMPARE(cache.heldBytes(), held);
+    }
+
+    // A pen a device pixel wide is drawn by Qt pixel by pixel and not cached; under the window's clip it
+    // is drawn within each of its rectangles, where Qt writes the pixels itself instead of handing
+    // runs of them to its pool, and the pixels are the same. A thinner pen, which Qt fades, is
+    // drawn as it is.
+    void aPenQtDrawsPixelByPixelIsDrawnAsItIs_data()
+    {
+        QTest::addColumn<double>("penWidth");
+        QTest::addColumn<bool>("cosmetic");
+        QTest::addColumn<bool>("twoClipRects");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("a device pixel wide") << 1.0 << false << false << QColor::fromRgbF(1, 1, 1, 0.35);
+        QTest::newRow("a device pixel wide, two clip rects") << 1.0 << false << true << QColor::fromRgbF(1, 1, 1, 0.15);
+        QTest::newRow("a hairline") << 0.0 << true << false << QColor(90, 200, 120, 180);
+        QTest::newRow("half a pixel, faded by Qt") << 0.5 << false << false << QColor::fromRgbF(1, 1, 1, 0.35);
+    }
+
+    void aPenQtDrawsPixelByPixelIsDrawnAsItIs()
+    {
+        QFETCH(double, penWidth);
+        QFETCH(bool, cosmetic);
+        QFETCH(bool, twoClipRects);
+        QFETCH(QColor, color);
+        const auto draw = [&](InkCache* cache) {
+            QImage target = backdrop(QImage::Format_ARGB32_Premultiplied, 1);
+            target.paintEngine()->setSystemClip(twoClipRects ? QRegion(0, 0, 150, 40) + QRegion(40, 47, 100, 43)
+                                                             : QRegion(0, 0, 150, 90));
+            QPainter painter(&target);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPen pen = dashedPen(color, penWidth);
+            pen.setCosmetic(cosmetic);
+            const QPainterPath path = continuousCorners::roundedRect(QRectF(6.5, 4.5, 137, 81), 12);
+            if (cache)
+                cache->strokePath(painter, path, pen);
+            else
+                painter.strokePath(path, pen);
+            painter.end();
+            return target;
+        };
+        InkCache cache(1024 * 1024);
+        QCOMPARE(draw(&cache), draw(nullptr));
+        QCOMPARE(cache.heldBytes(), 0);
+    }
 };
 
 QUORVEL_TEST(InkCacheTest)
