@@ -3,7 +3,6 @@
 #include "design/AccessibilityPreferences.h"
 #include "design/ContinuousCorners.h"
 #include "design/HoverLift.h"
-#include "design/InkCache.h"
 #include "design/NotchColors.h"
 #include "design/Scaled.h"
 #include "design/SymbolName.h"
@@ -11,6 +10,7 @@
 #include "design/NotchFont.h"
 #include "foundation/MainQueue.h"
 #include "modules/RoundedThumbnail.h"
+#include "modules/RestingInk.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -193,17 +193,6 @@ void ClipboardRow::paintMark(QPainter& painter, const QRectF& box)
     painter.setOpacity(base);
 }
 
-void ClipboardRow::paintBackground(QPainter& painter, const QRectF& bounds) const
-{
-    const QPainterPath shape = continuousCorners::roundedRect(bounds, cornerRadius);
-    // At rest every row of a list has the same shape, so one image of it serves them all (a fill this
-    // wide and translucent would go to Qt's thread pool); pressed, the shape changes on every frame.
-    if (painter.worldTransform().isScaling())
-        painter.fillPath(shape, white(background_.value()));
-    else
-        InkCache::shared().fillPath(painter, shape, white(background_.value()));
-}
-
 const QString& ClipboardRow::elidedTitle(double width)
 {
     const QString full = title(item_, copied_);
@@ -221,7 +210,8 @@ void ClipboardRow::paintLabel(QPainter& painter, const QRectF& bounds)
     if (transition_.opacity() <= 0)
         return;
     transition_.apply(painter, bounds);
-    paintBackground(painter, bounds);
+    // At rest every row of a list has the same shape, so one image of it serves them all.
+    fillResting(painter, continuousCorners::roundedRect(bounds, cornerRadius), white(background_.value()));
 
     const QRectF content = bounds.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
     const QRectF markBox(content.left(), content.center().y() - markSide / 2, markSide, markSide);

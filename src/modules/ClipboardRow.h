@@ -57,7 +57,6 @@ protected:
 
 private:
     void setHovering(bool hovering);
-    void paintBackground(QPainter& painter, const QRectF& bounds) const;
     void paintMark(QPainter& painter, const QRectF& box);
     const QPixmap& thumbnail(double devicePixelRatio);
     const QString& elidedTitle(double width);

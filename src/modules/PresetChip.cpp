@@ -5,6 +5,7 @@
 #include "design/HoverLift.h"
 #include "design/NotchColors.h"
 #include "design/NotchFont.h"
+#include "modules/RestingInk.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -79,11 +80,10 @@ void PresetChip::paintLabel(QPainter& painter, const QRectF& bounds)
 {
     const double t = std::clamp(hover_.value(), 0.0, 1.0);
     const QPainterPath capsule = continuousCorners::capsule(bounds);
-    painter.fillPath(capsule, mix(white(0.09), withAlpha(accent_, 0.30), t));
-    if (t > 0) {
-        painter.setPen(QPen(withAlpha(accent_, 0.55 * t), 1));
-        painter.drawPath(continuousCorners::capsule(bounds.adjusted(0.5, 0.5, -0.5, -0.5)));
-    }
+    fillResting(painter, capsule, mix(white(0.09), withAlpha(accent_, 0.30), t));
+    if (t > 0)
+        strokeResting(painter, continuousCorners::capsule(bounds.adjusted(0.5, 0.5, -0.5, -0.5)),
+                      QPen(withAlpha(accent_, 0.55 * t), 1));
     painter.setFont(chipFont());
     painter.setPen(white(0.8 + 0.2 * t));
     painter.drawText(bounds, Qt::AlignCenter, label_);

@@ -5,6 +5,7 @@
 #include "design/HoverLift.h"
 #include "design/NotchColors.h"
 #include "design/SymbolPainter.h"
+#include "modules/RestingInk.h"
 
 #include <QPainter>
 
@@ -75,7 +76,7 @@ void SwitcherPill::paintLabel(QPainter& painter, const QRectF& bounds)
     const double t = std::clamp(hover_.value(), 0.0, 1.0);
     const double fill = isActive_ ? capsuleOpacity(true, false) : capsuleOpacity(false, true) * t;
     if (fill > 0)
-        painter.fillPath(continuousCorners::capsule(bounds), white(fill));
+        fillResting(painter, continuousCorners::capsule(bounds), white(fill));
     const QColor colour = isActive_ ? accent_ : white(0.45 + (0.85 - 0.45) * t);
     const QRectF box(bounds.center().x() - symbolSize / 2, bounds.center().y() - symbolSize / 2, symbolSize, symbolSize);
     drawSymbol(painter, box, symbol_, colour);

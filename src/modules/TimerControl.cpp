@@ -5,8 +5,10 @@
 #include "design/NotchColors.h"
 #include "design/Scaled.h"
 #include "design/SymbolPainter.h"
+#include "modules/RestingInk.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace quorvel {
 
@@ -73,9 +75,9 @@ void TimerControl::paintLabel(QPainter& painter, const QRectF& bounds)
 {
     const double t = std::clamp(hover_.value(), 0.0, 1.0);
     const double rest = circleOpacity(prominent_, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(white(rest + (circleOpacity(prominent_, true) - rest) * t));
-    painter.drawEllipse(bounds);
+    QPainterPath circle;
+    circle.addEllipse(bounds); // the outline Qt fills for drawEllipse
+    fillResting(painter, circle, white(rest + (circleOpacity(prominent_, true) - rest) * t));
 
     const bool reduceMotion = AccessibilityPreferences::shared().reduceMotion();
     const double scale = reduceMotion ? 1 : 1 + (kHoverScale - 1) * t;

@@ -10,6 +10,7 @@
 #include "design/SymbolPainter.h"
 #include "foundation/MainQueue.h"
 #include "modules/FileDragSource.h"
+#include "modules/RestingInk.h"
 #include "modules/RoundedThumbnail.h"
 
 #include <QApplication>
@@ -37,13 +38,8 @@ protected:
         const QRectF disc(bounds.center().x() - kRemoveSymbolSize / 2, bounds.center().y() - kRemoveSymbolSize / 2,
                           kRemoveSymbolSize, kRemoveSymbolSize);
         QPainterPath shape;
-        shape.addEllipse(disc);
-        // At rest the disc is copied from an image of it (a translucent fill of many spans would go to
-        // Qt's thread pool); pressed, it changes on every frame.
-        if (painter.worldTransform().isScaling())
-            painter.fillPath(shape, kRemoveDisc);
-        else
-            InkCache::shared().fillPath(painter, shape, kRemoveDisc);
+        shape.addEllipse(disc); // the outline Qt fills for drawEllipse
+        fillResting(painter, shape, kRemoveDisc);
         drawSymbol(painter, disc.adjusted(2.5, 2.5, -2.5, -2.5), "xmark"_sym, Qt::white);
     }
 };
