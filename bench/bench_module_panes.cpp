@@ -1,8 +1,8 @@
 // Paint cost of the fullest module panes and the cost of building them as the panel opens: the
-// clipboard list with 24 entries of which 4 images, and the shelf with 50 files that all have their
-// thumbnails; and the opening of a shelf of 500 files, where only the chips in sight are built. Each pane
+// clipboard list with 24 entries of which 4 images, the shelf with 50 files that all have their
+// thumbnails, and the timer's presets and its running face; and the opening of a shelf of 500 files, where only the chips in sight are built. Each pane
 // is built and painted the way the panel does (children included), at 1x, 1.5x and 2x, with the pointer
-// over its second row or chip. Besides the wall time per frame it gives the CPU per frame of the whole
+// over its second row, chip or preset, or over the running timer's pause button. Besides the wall time per frame it gives the CPU per frame of the whole
 // process and how often its other threads woke (Qt's thread pool, taking the painting's fills).
 //
 //     bench_module_panes [frames] [png=DIR]
@@ -14,10 +14,15 @@
 #include "design/Typography.h"
 #include "modules/ClipboardList.h"
 #include "modules/ClipboardRow.h"
+#include "modules/PresetChip.h"
+#include "modules/TimerControl.h"
+#include "modules/TimerView.h"
 #include "modules/TrayChip.h"
+#include "notch/LiveActivityCenter.h"
 #include "modules/TrayView.h"
 #include "preferences/AppSettings.h"
 #include "services/ClipboardManager.h"
+#include "services/TimerModel.h"
 #include "services/TrayModel.h"
 #include "support/SimulatedPlatform.h"
 #include "support/SimulatedThumbnailer.h"
@@ -189,6 +194,11 @@ int main(int argc, char** argv)
     };
     TrayModel tray;
     shelfOf(tray, 50, QStringLiteral("photo"));
+    LiveActivityCenter activities;
+    TimerModel idleTimer(&activities);
+    TimerModel runningTimer(&activities);
+    runningTimer.start(300);
+    clock.advance(42);
 
     QString pngFolder;
     for (int i = 1; i < argc; ++i) {
@@ -224,6 +234,17 @@ int main(int argc, char** argv)
             TrayView shelf(tray, false);
             report("shelf, compact", "160x146", dpr,
                    paint(shelf, {160, 146}, dpr, frames, png("shelf-compact", dpr), [&] { return shelf.chips().value(1); }));
+        }
+        {
+            TimerView presets(idleTimer, false, true, AppSettings::shared());
+            report("timer, presets", "488x146", dpr, paint(presets, {488, 146}, dpr, frames, png("timer-presets", dpr), [&] {
+                       return presets.findChildren<PresetChip*>().value(1);
+                   }));
+        }
+        {
+            TimerView running(runningTimer, true, false, AppSettings::shared());
+            report("timer, running, compact", "160x146", dpr,
+                   paint(running, {160, 146}, dpr, frames, png("timer-running", dpr), [&] { return running.playPauseControl(); }));
         }
     }
     const int openings = 50;
