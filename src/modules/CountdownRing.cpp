@@ -4,9 +4,11 @@
 #include "design/NotchColors.h"
 #include "design/NotchFont.h"
 #include "design/Scaled.h"
+#include "modules/RestingInk.h"
 #include "services/CountdownState.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 #include <numbers>
@@ -98,8 +100,9 @@ void CountdownRing::paintEvent(QPaintEvent*)
 
     const double w = lineWidth(size_);
     const QRectF circle(-size_ / 2 + w / 2, -size_ / 2 + w / 2, size_ - w, size_ - w);
-    painter.setPen(QPen(white(0.12), w, Qt::SolidLine, Qt::FlatCap));
-    painter.drawEllipse(circle);
+    QPainterPath track;
+    track.addEllipse(circle); // the outline Qt strokes for drawEllipse
+    strokeResting(painter, track, QPen(white(0.12), w, Qt::SolidLine, Qt::FlatCap));
 
     const double shown = std::clamp(shownProgress_.value(), 0.0, 1.0);
     if (showsArc(shown, size_)) {
