@@ -1,6 +1,6 @@
 // Paint cost of the fullest module panes and the cost of building them as the panel opens: the
 // clipboard list with 24 entries of which 4 images, the shelf with 50 files that all have their
-// thumbnails, and the timer's presets and its running face; and the opening of a shelf of 500 files, where only the chips in sight are built. Each pane
+// thumbnails, and the timer's presets and its running face (past half its time); and the opening of a shelf of 500 files, where only the chips in sight are built. Each pane
 // is built and painted the way the panel does (children included), at 1x, 1.5x and 2x, with the pointer
 // over its second row, chip or preset, or over the running timer's pause button. Besides the wall time per frame it gives the CPU per frame of the whole
 // process and how often its other threads woke (Qt's thread pool, taking the painting's fills).
@@ -198,7 +198,7 @@ int main(int argc, char** argv)
     TimerModel idleTimer(&activities);
     TimerModel runningTimer(&activities);
     runningTimer.start(300);
-    clock.advance(42);
+    clock.advance(170);
 
     QString pngFolder;
     for (int i = 1; i < argc; ++i) {
@@ -242,9 +242,9 @@ int main(int argc, char** argv)
                    }));
         }
         {
-            TimerView running(runningTimer, true, false, AppSettings::shared());
-            report("timer, running, compact", "160x146", dpr,
-                   paint(running, {160, 146}, dpr, frames, png("timer-running", dpr), [&] { return running.playPauseControl(); }));
+            TimerView running(runningTimer, false, true, AppSettings::shared());
+            report("timer, running", "488x146", dpr,
+                   paint(running, {488, 146}, dpr, frames, png("timer-running", dpr), [&] { return running.playPauseControl(); }));
         }
     }
     const int openings = 50;
