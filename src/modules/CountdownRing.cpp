@@ -106,8 +106,16 @@ void CountdownRing::paintEvent(QPaintEvent*)
 
     const double shown = std::clamp(shownProgress_.value(), 0.0, 1.0);
     if (showsArc(shown, size_)) {
-        painter.setPen(QPen(arcColor(remaining_, paused_, accent_), w, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(circle, 90 * 16, -qRound(shown * 360 * 16));
+        // The arc Qt strokes for drawArc. Paused, it is faded and still, and copied from an image of it;
+        // running, it is opaque (which Qt fills on this thread) and grows on every redraw.
+        QPainterPath arc;
+        arc.arcMoveTo(circle, 90);
+        arc.arcTo(circle, 90, -qRound(shown * 360 * 16) / 16.0);
+        const QPen pen(arcColor(remaining_, paused_, accent_), w, Qt::SolidLine, Qt::RoundCap);
+        if (paused_ && !shownProgress_.isAnimating())
+            strokeResting(painter, arc, pen);
+        else
+            painter.strokePath(arc, pen);
     }
 
     const QFont font = notchFont(clockFontSize(size_), QFont::DemiBold);
