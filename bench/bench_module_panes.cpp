@@ -1,9 +1,11 @@
 // Paint cost of the fullest module panes and the cost of building them as the panel opens: the
 // clipboard list with 24 entries of which 4 images, the shelf with 50 files that all have their
-// thumbnails, and the timer's presets and its running face (past half its time); and the opening of a shelf of 500 files, where only the chips in sight are built. Each pane
-// is built and painted the way the panel does (children included), at 1x, 1.5x and 2x, with the pointer
-// over its second row, chip or preset, or over the running timer's pause button. Besides the wall time per frame it gives the CPU per frame of the whole
-// process and how often its other threads woke (Qt's thread pool, taking the painting's fills).
+// thumbnails, the timer's presets and its running and paused faces (past half its time); and the
+// opening of a shelf of 500 files, where only the chips in sight are built. Each pane is built and
+// painted the way the panel does (children included), at 1x, 1.5x and 2x, with the pointer over its
+// second row, chip or preset, or over the timer's pause button. Besides the wall time per frame it
+// gives the CPU per frame of the whole process and how often its other threads woke (Qt's thread
+// pool, taking the painting's fills).
 //
 //     bench_module_panes [frames] [png=DIR]
 //
@@ -197,8 +199,11 @@ int main(int argc, char** argv)
     LiveActivityCenter activities;
     TimerModel idleTimer(&activities);
     TimerModel runningTimer(&activities);
+    TimerModel pausedTimer(&activities);
     runningTimer.start(300);
+    pausedTimer.start(300);
     clock.advance(170);
+    pausedTimer.pause();
 
     QString pngFolder;
     for (int i = 1; i < argc; ++i) {
@@ -245,6 +250,11 @@ int main(int argc, char** argv)
             TimerView running(runningTimer, false, true, AppSettings::shared());
             report("timer, running", "488x146", dpr,
                    paint(running, {488, 146}, dpr, frames, png("timer-running", dpr), [&] { return running.playPauseControl(); }));
+        }
+        {
+            TimerView paused(pausedTimer, false, true, AppSettings::shared());
+            report("timer, paused", "488x146", dpr,
+                   paint(paused, {488, 146}, dpr, frames, png("timer-paused", dpr), [&] { return paused.playPauseControl(); }));
         }
     }
     const int openings = 50;
