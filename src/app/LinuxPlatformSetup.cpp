@@ -114,7 +114,7 @@ void installLinuxPlatform(platform::BackendScope& scope, AfterFirstFrame& afterF
     scope.installOnFirstUse<AccessibilityDisplayOptions>([&afterFirstFrame] { return portalAccessibilityOptions(afterFirstFrame); });
     scope.installOnFirstUse<ApplicationShell>([] { return std::make_unique<QtApplicationShell>(); });
     scope.installOnFirstUse<Screens>([] { return std::make_unique<QtScreens>(); });
-    scope.installOnFirstUse<WindowShaper>([] { return std::make_unique<X11WindowShaper>(); });
+    scope.installOnFirstUse<WindowShaper>([session] { return std::make_unique<X11WindowShaper>(session); });
     scope.installOnFirstUse<SystemTrayPresence>([] { return std::make_unique<X11SystemTrayPresence>(); });
     scope.installOnFirstUse<GlobalHotKeys>([session] { return sessionHotKeys(session); });
     scope.installOnFirstUse<Workspace>([] { return std::make_unique<DesktopWorkspace>(); });
@@ -131,6 +131,9 @@ void installLinuxPlatform(platform::BackendScope& scope, AfterFirstFrame& afterF
     // The media keys are chosen by the backlight and read by the trust: made together, as the view
     // model needs them before the panel shows anyway.
     auto* display = scope.install<DisplayBrightness>(std::make_unique<SysfsDisplayBrightness>());
+    // Only the brightness keys write, and they are grabbed after the first frame.
+    if (display->hasBacklight())
+        afterFirstFrame.add([display] { display->useBus(QDBusConnection::systemBus()); });
     auto* mediaKeys = scope.install<KeyEventTap>(X11MediaKeyTap::onApplicationConnection(display->hasBacklight() ? X11MediaKeyTap::Keys::soundAndBrightness : X11MediaKeyTap::Keys::sound));
     scope.install<AccessibilityTrust>(std::make_unique<X11AccessibilityTrust>(*mediaKeys, session.isWayland()));
     scope.installOnFirstUse<CalendarStore>([] { return fromModule(&ModuleBackends::makeCalendarStore, unavailable::calendarStore); });

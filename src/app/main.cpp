@@ -10,7 +10,6 @@
 #include "platform/linux/DisplaySession.h"
 
 #include <QApplication>
-#include <QProcessEnvironment>
 
 using namespace quorvel;
 
@@ -20,8 +19,7 @@ int main(int argc, char** argv)
     TerminationSignal::install();
 
     // Under Wayland the notch can only be placed and let clicks through as an XWayland window.
-    const QByteArray qtPlatform =
-        platform::linux_backend::DisplaySession::preferredQtPlatform(QProcessEnvironment::systemEnvironment());
+    const QByteArray qtPlatform = platform::linux_backend::DisplaySession::preferredQtPlatform();
     if (!qtPlatform.isEmpty())
         qputenv("QT_QPA_PLATFORM", qtPlatform);
     QApplication app(argc, argv);

@@ -104,8 +104,11 @@ void NotchPanel::orderFront()
 
 void NotchPanel::prepareNativeWindow()
 {
-    winId();
-    applyRoleAndShapes();
+    // Making the native window prepares it, through its WinIdChange; one made before is prepared again.
+    if (testAttribute(Qt::WA_WState_Created))
+        applyRoleAndShapes();
+    else
+        winId();
 }
 
 void NotchPanel::applyRoleAndShapes()

@@ -15,6 +15,11 @@ namespace {
 using Compositor = DisplaySession::Compositor;
 using Server = DisplaySession::Server;
 
+// What the preferred platform is read from.
+constexpr const char* kQtPlatformVariable = "QT_QPA_PLATFORM";
+constexpr const char* kX11DisplayVariable = "DISPLAY";
+constexpr const char* kWaylandDisplayVariable = "WAYLAND_DISPLAY";
+
 // XDG_CURRENT_DESKTOP is a colon-separated list ("ubuntu:GNOME"); its case varies between desktops.
 Compositor compositorOfDesktop(const QString& desktops)
 {
@@ -87,11 +92,21 @@ DisplaySession DisplaySession::detect(const QProcessEnvironment& environment, co
 
 QByteArray DisplaySession::preferredQtPlatform(const QProcessEnvironment& environment)
 {
-    if (!environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+    if (!environment.value(QLatin1String(kQtPlatformVariable)).isEmpty())
         return {};
-    if (environment.value(QStringLiteral("DISPLAY")).isEmpty())
+    if (environment.value(QLatin1String(kX11DisplayVariable)).isEmpty())
         return {};
-    return environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ? QByteArray() : QByteArrayLiteral("xcb");
+    return environment.value(QLatin1String(kWaylandDisplayVariable)).isEmpty() ? QByteArray() : QByteArrayLiteral("xcb");
+}
+
+// Qt's systemEnvironment() parses every variable of the process into a hash, where three are read.
+QByteArray DisplaySession::preferredQtPlatform()
+{
+    QProcessEnvironment environment;
+    for (const char* name : {kQtPlatformVariable, kX11DisplayVariable, kWaylandDisplayVariable})
+        if (qEnvironmentVariableIsSet(name))
+            environment.insert(QLatin1String(name), qEnvironmentVariable(name));
+    return preferredQtPlatform(environment);
 }
 
 DisplaySession DisplaySession::current()
@@ -99,7 +114,11 @@ DisplaySession DisplaySession::current()
     QStringList names;
     for (const QScreen* screen : QGuiApplication::screens())
         names.append(screen->name());
-    return detect(QProcessEnvironment::systemEnvironment(), QGuiApplication::platformName(), names);
+    const QString qtPlatform = QGuiApplication::platformName();
+    DisplaySession session;
+    session.server = serverOf(qtPlatform, names);
+    // Only a Wayland session's compositor is told by the environment, which Qt reads whole.
+    return session.isWayland() ? detect(QProcessEnvironment::systemEnvironment(), qtPlatform, names) : session;
 }
 
 QString DisplaySession::describe() const

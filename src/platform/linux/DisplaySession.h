@@ -41,6 +41,8 @@ struct DisplaySession {
     // Wayland session with XWayland, "xcb", since only an X window can be placed, kept above
     // everything and let clicks through there; an explicit QT_QPA_PLATFORM is left alone.
     static QByteArray preferredQtPlatform(const QProcessEnvironment& environment);
+    // The same for this process's environment.
+    static QByteArray preferredQtPlatform();
 
     bool operator==(const DisplaySession&) const = default;
 };

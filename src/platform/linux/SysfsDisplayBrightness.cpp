@@ -43,8 +43,13 @@ struct SysfsDisplayBrightness::Pending {
 };
 
 SysfsDisplayBrightness::SysfsDisplayBrightness(const QString& root, QDBusConnection bus)
+    : SysfsDisplayBrightness(root)
+{
+    useBus(std::move(bus));
+}
+
+SysfsDisplayBrightness::SysfsDisplayBrightness(const QString& root)
     : root_(root)
-    , bus_(std::move(bus))
     , pending_(std::make_shared<Pending>())
 {
     const QStringList names = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);

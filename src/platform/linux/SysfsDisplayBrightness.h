@@ -14,7 +14,9 @@ namespace quorvel::platform::linux_backend {
 // no root. The backlight is chosen once, at construction: a firmware one before a platform one before a
 // raw one, then by name. Without a backlight (a desktop monitor) there are no brightness functions at
 // all. A level sent to logind is what reads answer until logind replies, so the readout does not jump
-// back meanwhile; a refusal leaves the file as it was, and reads tell the truth again.
+// back meanwhile; a refusal leaves the file as it was, and reads tell the truth again. Made without a
+// bus, it answers every write with `noBus` until it is given one (`useBus`): the program gives it the
+// system bus after the panel's first frame, so the start does not wait for that connection.
 class SysfsDisplayBrightness final : public DisplayBrightness {
 public:
     static inline const QString systemRoot = QStringLiteral("/sys/class/backlight");
@@ -24,8 +26,12 @@ public:
     static constexpr qint32 unreadable = -1;
     static constexpr qint32 noBus = -2;
 
-    explicit SysfsDisplayBrightness(const QString& root = systemRoot, QDBusConnection bus = QDBusConnection::systemBus());
+    explicit SysfsDisplayBrightness(const QString& root = systemRoot);
+    SysfsDisplayBrightness(const QString& root, QDBusConnection bus);
     ~SysfsDisplayBrightness() override;
+
+    // The bus the writes go to logind over, from now on.
+    void useBus(QDBusConnection bus) { bus_ = std::move(bus); }
 
     // The backlight's folder name, empty when there is none.
     QString backlight() const { return device_; }
@@ -44,7 +50,7 @@ private:
 
     QString root_;
     QString device_;
-    QDBusConnection bus_;
+    QDBusConnection bus_{QString()};
     std::shared_ptr<Pending> pending_;
 };
 

@@ -1,9 +1,10 @@
 #include "platform/linux/X11KeyGrabber.h"
 
+#include "platform/linux/XcbExtensions.h"
+
 #include <QGuiApplication>
 
 #include <X11/keysym.h>
-#include <xcb/xcb_keysyms.h>
 
 #include <cstdlib>
 
@@ -15,10 +16,15 @@ namespace {
 class KeySymbols {
 public:
     explicit KeySymbols(xcb_connection_t* connection)
-        : symbols_(xcb_key_symbols_alloc(connection))
+        : calls_(XcbExtensions::keySymbols())
+        , symbols_(calls_ ? calls_->alloc(connection) : nullptr)
     {
     }
-    ~KeySymbols() { xcb_key_symbols_free(symbols_); }
+    ~KeySymbols()
+    {
+        if (symbols_)
+            calls_->free(symbols_);
+    }
     KeySymbols(const KeySymbols&) = delete;
     KeySymbols& operator=(const KeySymbols&) = delete;
 
@@ -26,13 +32,14 @@ public:
     {
         if (!symbols_)
             return 0;
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols_, keysym);
+        xcb_keycode_t* codes = calls_->keycode(symbols_, keysym);
         const xcb_keycode_t first = codes ? codes[0] : 0;
         std::free(codes);
         return first;
     }
 
 private:
+    const XcbExtensions::KeySymbols* calls_;
     xcb_key_symbols_t* symbols_;
 };
 

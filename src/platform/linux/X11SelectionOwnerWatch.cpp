@@ -1,11 +1,11 @@
 #include "platform/linux/X11SelectionOwnerWatch.h"
 
+#include "platform/linux/XcbExtensions.h"
 #include "platform/linux/XcbReply.h"
 
 #include <QCoreApplication>
 
 #include <xcb/xcb.h>
-#include <xcb/xfixes.h>
 
 namespace quorvel::platform::linux_backend {
 
@@ -33,11 +33,14 @@ X11SelectionOwnerWatch::~X11SelectionOwnerWatch()
 
 bool X11SelectionOwnerWatch::follow()
 {
-    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_xfixes_id);
+    const XcbExtensions::XFixes* xfixes = XcbExtensions::xfixes();
+    if (!xfixes)
+        return false;
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, xfixes->id);
     if (!ext || !ext->present)
         return false;
-    XcbReply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
-        connection_, xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+    XcbReply<xcb_xfixes_query_version_reply_t> version(xfixes->queryVersionReply(
+        connection_, xfixes->queryVersion(connection_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
     if (!version)
         return false;
     const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
@@ -47,7 +50,7 @@ bool X11SelectionOwnerWatch::follow()
     const uint32_t mask = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
         | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
         | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE;
-    xcb_xfixes_select_selection_input(connection_, screens.data->root, selection_, mask);
+    xfixes->selectSelectionInput(connection_, screens.data->root, selection_, mask);
     xcb_flush(connection_);
     QCoreApplication::instance()->installNativeEventFilter(this);
     return true;

@@ -1,6 +1,7 @@
 #include "platform/linux/X11WindowShaper.h"
 
 #include "foundation/LogCategories.h"
+#include "platform/linux/XcbExtensions.h"
 #include "platform/linux/XcbReply.h"
 
 #include <QAbstractEventDispatcher>
@@ -8,7 +9,6 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <cmath>
@@ -158,17 +158,18 @@ WindowShaper::PanelHosting X11WindowShaper::panelHosting() const
 
 void X11WindowShaper::applyShape(QWindow* window, uint8_t kind, const QRegion& region, bool resetWhenEmpty)
 {
-    if (!connection_ || !window)
+    const XcbExtensions::Shape* shape = XcbExtensions::shape();
+    if (!connection_ || !window || !shape)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     if (resetWhenEmpty && region.isEmpty()) {
-        xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_NONE);
+        shape->mask(connection_, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_NONE);
         if (kind == XCB_SHAPE_SK_BOUNDING)
             exposures_.shapeRemoved(id);
     } else {
         const auto rects = nativeRectangles(region, window->devicePixelRatio());
-        const xcb_void_cookie_t sent = xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED,
-                                                            id, 0, 0, static_cast<uint32_t>(rects.size()), rects.data());
+        const xcb_void_cookie_t sent = shape->rectangles(connection_, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED,
+                                                         id, 0, 0, static_cast<uint32_t>(rects.size()), rects.data());
         if (kind == XCB_SHAPE_SK_BOUNDING)
             exposures_.shapeSent(id, sent.sequence, window->devicePixelRatio() == 1.0 ? region : nativeRegion(rects));
     }

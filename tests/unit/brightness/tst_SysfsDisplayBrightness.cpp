@@ -272,6 +272,18 @@ private Q_SLOTS:
         QCOMPARE(display.openBacklightLibrary()->setBrightness(display.mainDisplayID(), 0.7f), SysfsDisplayBrightness::noBus);
         QCOMPARE(SysfsDisplayBrightnessTest::level(display), 0.5f);
     }
+
+    void aBusGivenLaterCarriesTheWrites()
+    {
+        const BacklightTree tree({{"panel", "raw", "500", "1000"}});
+        logind->setTree(&tree, false);
+        SysfsDisplayBrightness display(tree.root());
+        QCOMPARE(display.openBacklightLibrary()->setBrightness(display.mainDisplayID(), 0.7f), SysfsDisplayBrightness::noBus);
+
+        display.useBus(clientBus());
+        QCOMPARE(display.openBacklightLibrary()->setBrightness(display.mainDisplayID(), 0.7f), 0);
+        QTRY_COMPARE(logind->calls(), (QList<FakeLogindSession::Call>{{"backlight", "panel", 700}}));
+    }
 };
 
 QUORVEL_TEST(SysfsDisplayBrightnessTest)

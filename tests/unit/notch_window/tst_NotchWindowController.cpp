@@ -122,7 +122,7 @@ private Q_SLOTS:
 
         controller.panel()->orderFront();
         QWindow* window = controller.panel()->windowHandle();
-        QVERIFY(shaper_->preparedPanels.contains(window));
+        QCOMPARE(shaper_->preparedPanels.count(window), 1);
         QCOMPARE(shaper_->inputRegions.value(window), QRegion(280, 0, 240, 32));
         model.hoverChanged(true);
         QCOMPARE(controller.clickArea(), QRectF(60, 0, 680, 208));

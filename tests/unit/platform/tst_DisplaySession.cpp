@@ -23,6 +23,39 @@ QProcessEnvironment environmentOf(const QString& variables)
     }
     return environment;
 }
+
+// This process's environment holds `environment`'s variables, and no other of `names`, until it goes.
+class ProcessEnvironmentScope {
+public:
+    ProcessEnvironmentScope(const QProcessEnvironment& environment, const QStringList& names)
+    {
+        for (const QString& name : names) {
+            const QByteArray key = name.toLatin1();
+            saved_.append({key, qgetenv(key.constData()), qEnvironmentVariableIsSet(key.constData())});
+            if (environment.contains(name))
+                qputenv(key.constData(), environment.value(name).toLocal8Bit());
+            else
+                qunsetenv(key.constData());
+        }
+    }
+    ~ProcessEnvironmentScope()
+    {
+        for (const Saved& saved : saved_) {
+            if (saved.wasSet)
+                qputenv(saved.name.constData(), saved.value);
+            else
+                qunsetenv(saved.name.constData());
+        }
+    }
+
+private:
+    struct Saved {
+        QByteArray name;
+        QByteArray value;
+        bool wasSet;
+    };
+    QList<Saved> saved_;
+};
 } // namespace
 
 class DisplaySessionTest : public QObject {
@@ -108,6 +141,19 @@ private Q_SLOTS:
         QFETCH(QString, environment);
         QFETCH(QByteArray, platform);
         QCOMPARE(Session::preferredQtPlatform(environmentOf(environment)), platform);
+    }
+
+    // The process's own variables give the same answer, without reading the whole environment.
+    void preferredQtPlatformOfThisProcess_data() { preferredQtPlatform_data(); }
+
+    void preferredQtPlatformOfThisProcess()
+    {
+        QFETCH(QString, environment);
+        QFETCH(QByteArray, platform);
+        const ProcessEnvironmentScope scope(environmentOf(environment),
+                                            {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"),
+                                             QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("XDG_SESSION_TYPE")});
+        QCOMPARE(Session::preferredQtPlatform(), platform);
     }
 
     void describeNamesServerAndCompositor()
