@@ -13,6 +13,7 @@
 #include "notch/surface/NotchRootView.h"
 #include "platform/Platform.h"
 #include "platform/linux/X11AccessibilityTrust.h"
+#include "platform/linux/X11Connection.h"
 #include "platform/linux/X11KeyGrabber.h"
 #include "platform/linux/X11MediaKeyTap.h"
 #include "design/AccessibilityPreferences.h"
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int presses = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
 
-    xcb_connection_t* connection = X11KeyGrabber::applicationConnection();
+    xcb_connection_t* connection = linux_backend::applicationConnection();
     if (!connection) {
         std::fprintf(stderr, "needs an X display\n");
         return 1;

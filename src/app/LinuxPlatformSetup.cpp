@@ -50,6 +50,7 @@
 #include "platform/linux/SysfsDisplayBrightness.h"
 #include "platform/linux/SyslogBackend.h"
 #include "platform/linux/UnavailableBackends.h"
+#include "platform/linux/X11Connection.h"
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11GlobalHotKeys.h"
 #include "platform/linux/X11MediaKeyTap.h"
@@ -85,7 +86,7 @@ std::unique_ptr<Service> fromModule(std::unique_ptr<Service> (*platform::linux_b
 std::unique_ptr<platform::GlobalHotKeys> sessionHotKeys(const platform::linux_backend::DisplaySession& display)
 {
     using namespace platform::linux_backend;
-    const SessionGlobalHotKeys::Session session{X11KeyGrabber::applicationConnection() != nullptr, display.isWayland()};
+    const SessionGlobalHotKeys::Session session{applicationConnection() != nullptr, display.isWayland()};
     auto portal = SessionGlobalHotKeys::route(session) == SessionGlobalHotKeys::Route::portalThenGrab
         ? std::make_unique<PortalGlobalHotKeys>()
         : nullptr;

@@ -1,5 +1,7 @@
 #include "platform/linux/X11GlobalHotKeys.h"
 
+#include "platform/linux/X11Connection.h"
+
 #include <QCoreApplication>
 
 #include <X11/keysym.h>
@@ -61,7 +63,7 @@ std::optional<std::uint16_t> xModifiersFor(unsigned carbonModifiers)
 
 std::unique_ptr<X11GlobalHotKeys> X11GlobalHotKeys::onApplicationConnection()
 {
-    xcb_connection_t* connection = X11KeyGrabber::applicationConnection();
+    xcb_connection_t* connection = applicationConnection();
     auto backend = std::make_unique<X11GlobalHotKeys>(connection, X11KeyGrabber::firstRootWindow(connection));
     if (connection)
         backend->filterApplicationEvents();

@@ -2,8 +2,6 @@
 
 #include "platform/linux/XcbExtensions.h"
 
-#include <QGuiApplication>
-
 #include <X11/keysym.h>
 
 #include <cstdlib>
@@ -54,12 +52,6 @@ std::vector<std::uint16_t> lockVariants(std::uint16_t lockMask)
             break;
     }
     return variants;
-}
-
-xcb_connection_t* X11KeyGrabber::applicationConnection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
 }
 
 xcb_window_t X11KeyGrabber::firstRootWindow(xcb_connection_t* connection)

@@ -21,8 +21,6 @@ public:
         bool operator==(const Combination&) const = default;
     };
 
-    // The application's X11 connection, or null (offscreen, a Wayland-only session).
-    static xcb_connection_t* applicationConnection();
     static xcb_window_t firstRootWindow(xcb_connection_t* connection);
 
     // `connection` may be null: nothing can be grabbed then.

@@ -1,5 +1,7 @@
 #include "platform/linux/X11MediaKeyTap.h"
 
+#include "platform/linux/X11Connection.h"
+
 #include <QCoreApplication>
 
 #include <X11/XF86keysym.h>
@@ -80,7 +82,7 @@ private:
 
 std::unique_ptr<X11MediaKeyTap> X11MediaKeyTap::onApplicationConnection(Keys keys)
 {
-    xcb_connection_t* connection = X11KeyGrabber::applicationConnection();
+    xcb_connection_t* connection = applicationConnection();
     auto tap = std::make_unique<X11MediaKeyTap>(connection, X11KeyGrabber::firstRootWindow(connection), keys);
     if (connection) {
         QCoreApplication::instance()->installNativeEventFilter(tap.get());

@@ -1,20 +1,8 @@
 #include "platform/linux/X11SystemTrayPresence.h"
 
-#include <QGuiApplication>
-
-#include <xcb/xcb.h>
+#include "platform/linux/X11Connection.h"
 
 namespace quorvel::platform::linux_backend {
-
-namespace {
-
-xcb_connection_t* applicationConnection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-} // namespace
 
 X11SystemTrayPresence::X11SystemTrayPresence()
 {

@@ -1,6 +1,7 @@
 #include "platform/linux/X11WindowShaper.h"
 
 #include "foundation/LogCategories.h"
+#include "platform/linux/X11Connection.h"
 #include "platform/linux/XcbExtensions.h"
 #include "platform/linux/XcbReply.h"
 
@@ -17,12 +18,6 @@
 namespace quorvel::platform::linux_backend {
 
 namespace {
-
-xcb_connection_t* applicationConnection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // Native pixels: the SHAPE extension knows nothing of Qt's device-independent pixels.
 std::vector<xcb_rectangle_t> nativeRectangles(const QRegion& region, qreal ratio)
