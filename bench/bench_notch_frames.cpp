@@ -7,8 +7,10 @@
 //     QT_QPA_PLATFORM=offscreen build/bench/bench_notch_frames 10 media
 // With "frames" among the arguments, every frame's cost of each cycle is printed too, open then close.
 // With "noglow" the ambient glow is off, which shows what the glow's strokes cost of a media cycle.
-// With "png=DIR" every animation frame is also saved as DIR/frame-NNNN.png (as QWidget::grab draws it),
-// for comparing two builds' pictures; the timings are then not worth reading.
+// With "png=DIR" every animation frame is also saved twice, for comparing two builds' pictures: as
+// QWidget::grab draws the whole window afresh (DIR/frame-NNNN.png) and as the window's backing store
+// holds it after the frame's partial repaints, which is what the screen shows (DIR/shown-NNNN.png);
+// the timings are then not worth reading.
 // Each frame advances a virtual clock by one refresh and paints what that frame marked dirty; CPU is
 // the whole process's (pool threads included), so painting handed to other threads is counted too.
 #include "design/AnimationTicker.h"
@@ -26,6 +28,7 @@
 #include "support/VirtualScheduler.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QBuffer>
 #include <QDir>
 #include <QEvent>
@@ -89,7 +92,12 @@ void saveFrame(QWidget& window)
 {
     if (savedFramesDir.isEmpty())
         return;
-    window.grab().save(QStringLiteral("%1/frame-%2.png").arg(savedFramesDir).arg(savedFrames++, 4, 10, QLatin1Char('0')));
+    const QString number = QStringLiteral("%1").arg(savedFrames++, 4, 10, QLatin1Char('0'));
+    window.grab().save(QStringLiteral("%1/frame-%2.png").arg(savedFramesDir, number));
+    // The offscreen platform's backing store paints into an image.
+    QPaintDevice* shown = window.backingStore() ? window.backingStore()->paintDevice() : nullptr;
+    if (shown && shown->devType() == QInternal::Image)
+        static_cast<QImage*>(shown)->save(QStringLiteral("%1/shown-%2.png").arg(savedFramesDir, number));
 }
 
 // Steps the clock frame by frame until the surface rests, painting each frame as the window would.
