@@ -20,7 +20,7 @@ void ExpandedContentHost::present(std::unique_ptr<QWidget> content)
     if (content) {
         content_ = content.release();
         content_->setParent(this);
-        content_->setGeometry(contentRect());
+        content_->setGeometry(rect());
         content_->show();
     }
     applyMask();
@@ -87,17 +87,11 @@ void ExpandedContentHost::updateVisibility()
     setVisible(content_ || !leaving_.isNull());
 }
 
-void ExpandedContentHost::place(const QRect& surface, const QMargins& padding)
+void ExpandedContentHost::place(const QRect& area)
 {
-    padding_ = padding;
-    setGeometry(surface);
+    setGeometry(area);
     if (content_)
-        content_->setGeometry(contentRect());
-}
-
-QRect ExpandedContentHost::contentRect() const
-{
-    return rect().marginsRemoved(padding_);
+        content_->setGeometry(rect());
 }
 
 void ExpandedContentHost::clipTo(const QRegion& silhouette)
@@ -108,7 +102,7 @@ void ExpandedContentHost::clipTo(const QRegion& silhouette)
 
 QRect ExpandedContentHost::drawnArea() const
 {
-    return (content_ ? contentRect() : leavingRect_).translated(pos());
+    return (content_ ? rect() : leavingRect_).translated(pos());
 }
 
 void ExpandedContentHost::applyMask()

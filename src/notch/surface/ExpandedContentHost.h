@@ -4,7 +4,6 @@
 #include "design/NotchEntrance.h"
 #include "design/SparsePicture.h"
 
-#include <QMargins>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -30,9 +29,9 @@ public:
     // The content goes without a picture.
     void clear();
 
-    // The open surface in the parent's coordinates, and the content's space inside it. The mask
-    // follows with the next `clipTo`, so a frame that moves and clips the host sets it once.
-    void place(const QRect& surface, const QMargins& padding);
+    // The content's space in the parent's coordinates. The mask follows with the next `clipTo`, so a
+    // frame that moves and clips the host sets it once.
+    void place(const QRect& area);
     // Whatever the host shows stays within `silhouette` (the parent's coordinates).
     void clipTo(const QRegion& silhouette);
 
@@ -54,10 +53,8 @@ private:
     void updateVisibility();
     // The last silhouette, limited to what the host draws now.
     void applyMask();
-    QRect contentRect() const;
 
     QPointer<QWidget> content_;
-    QMargins padding_;
     SparsePicture leaving_;
     QRect leavingRect_;
     QRegion silhouette_;

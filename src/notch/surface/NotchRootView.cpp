@@ -534,7 +534,7 @@ void NotchRootView::placeExpandedContent()
     contentArea_ = surface.toAlignedRect().marginsRemoved(contentPadding(Content::expanded, metrics).toMargins());
     // Nothing shows until the silhouette's bounds are known (`clipExpandedContent`).
     contentClip_->setGeometry(QRect(contentArea_.topLeft(), QSize()));
-    host_->place(contentArea_.translated(-contentClip_->pos()), QMargins());
+    host_->place(contentArea_.translated(-contentClip_->pos()));
 }
 
 QRect NotchRootView::expandedContentArea() const
@@ -571,8 +571,10 @@ void NotchRootView::clipExpandedContent()
     // Every change of a widget's mask repaints what the mask leaves out of its rectangle beneath it;
     // within the clip that is only the silhouette's corners. The host stays in place on screen.
     const QRect clip = silhouette.boundingRect() & drawn;
+    const bool cornerMoved = clip.topLeft() != contentClip_->pos();
     contentClip_->setGeometry(clip);
-    host_->place(contentArea_.translated(-clip.topLeft()), QMargins());
+    if (cornerMoved)
+        host_->place(contentArea_.translated(-clip.topLeft()));
     host_->clipTo(silhouette.translated(-clip.topLeft()));
 }
 

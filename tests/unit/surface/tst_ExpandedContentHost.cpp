@@ -265,7 +265,7 @@ private Q_SLOTS:
         QWidget parent;
         parent.resize(800, 268);
         ExpandedContentHost host(&parent);
-        host.place(QRect(60, 0, 680, 208), QMargins(20, 40, 20, 12));
+        host.place(QRect(80, 40, 640, 156));
         host.clipTo(QRegion(0, 0, 800, 268));
         auto content = std::make_unique<QWidget>();
         content->setAutoFillBackground(true);
@@ -286,20 +286,21 @@ private Q_SLOTS:
         QVERIFY(scale > 0.94 && scale < 0.99);
         QVERIFY(opacity > 0.05 && opacity < 0.95);
 
-        QImage image(host.size(), QImage::Format_ARGB32_Premultiplied);
+        // Larger than the host, so the rows and columns just past the content are in the image.
+        QImage image(parent.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         // Rendering starts at the masked area's corner: placed there, image and host coordinates agree.
         host.render(&image, host.mask().boundingRect().topLeft(), QRegion(), QWidget::DrawChildren);
-        // The content spanned x 20..660, y 40..196 of the host; its top centre stays put.
-        const double left = 340 - 320 * scale;
-        const double bottom = 40 + 156 * scale;
-        const QColor top = image.pixelColor(340, 41);
+        // The content spanned the host, 640 x 156; its top centre stays put.
+        const double left = 320 - 320 * scale;
+        const double bottom = 156 * scale;
+        const QColor top = image.pixelColor(320, 1);
         QVERIFY(isField(top));
         QVERIFY(std::abs(top.alphaF() - opacity) < 0.03);
-        QVERIFY(isField(image.pixelColor(int(left) + 2, 100)));
-        QVERIFY(!isField(image.pixelColor(int(left) - 2, 100)));
-        QVERIFY(isField(image.pixelColor(340, int(bottom) - 2)));
-        QVERIFY(!isField(image.pixelColor(340, int(bottom) + 2)));
+        QVERIFY(isField(image.pixelColor(int(left) + 2, 60)));
+        QVERIFY(!isField(image.pixelColor(int(left) - 2, 60)));
+        QVERIFY(isField(image.pixelColor(320, int(bottom) - 2)));
+        QVERIFY(!isField(image.pixelColor(320, int(bottom) + 2)));
 
         for (int frame = 0; frame < 120; ++frame)
             clock.advance(kFrame);
