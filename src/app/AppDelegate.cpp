@@ -11,6 +11,8 @@
 #include "notch/NotchPanel.h"
 #include "notch/NotchViewModel.h"
 #include "notch/NotchWindowController.h"
+#include "notch/surface/ExpandedContentHost.h"
+#include "notch/surface/NotchRootView.h"
 #include "notch/surface/PanelContent.h"
 #include "notch/PassthroughHostingView.h"
 #include "onboarding/ApplicationIcon.h"
@@ -30,6 +32,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QEvent>
 
@@ -171,6 +174,29 @@ void AppDelegate::completeLaunch()
     showMenuBarItem();
     UpdateChecker::shared().checkIfDue();
     qCDebug(lcApp) << "services started";
+    mainQueue::after(panelWarmUpDelay, this, [this] { warmUpPanelContent(); });
+}
+
+// The first opening's content is the first to draw with the panel's fonts, and making their engines
+// (fontconfig's matching, the faces) and glyphs cost it twice what a later opening costs. Building
+// that content once and drawing it where no one sees it, after the launch, makes them then. An
+// opening already under way has made them itself.
+void AppDelegate::warmUpPanelContent()
+{
+    const NotchRootView* root = notchController_ ? notchController_->rootView() : nullptr;
+    if (!root || root->expandedContent())
+        return;
+    const QSize size = root->contentHost()->size();
+    const std::unique_ptr<QWidget> content = buildPanelContent(AppSettings::shared().panelLayout(), viewModel_->panelModels(), nullptr);
+    if (!content || size.isEmpty())
+        return;
+    content->setGeometry(QRect(QPoint(0, 0), size));
+    const qreal ratio = root->devicePixelRatioF();
+    QImage canvas((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(Qt::transparent);
+    content->render(&canvas);
+    qCDebug(lcApp) << "panel content warmed up";
 }
 
 // The collapsed notch draws no text and shows no icon, so the font database's scan and the icon's

@@ -26,6 +26,9 @@ class AppDelegate : public QObject {
     Q_OBJECT
 public:
     static constexpr double servicesStartBound = 0.5;
+    // How long after the launch completes the panel's content is drawn once unseen (warmUpPanelContent),
+    // once what the launch shows (the tray icon, a welcome or release-notes window) has been drawn.
+    static constexpr double panelWarmUpDelay = 1.0;
 
     AppDelegate();
     ~AppDelegate() override;
@@ -67,6 +70,7 @@ private:
     void completeLaunchAfterFirstFrame();
     void completeLaunch();
     void completeLook();
+    void warmUpPanelContent();
     void presentOnLaunch();
     void open(AuxiliaryWindow* window);
     void windowWillClose(AuxiliaryWindow* window);

@@ -7,6 +7,7 @@
 #include "notch/NotchViewModel.h"
 #include "notch/NotchWindowController.h"
 #include "notch/PassthroughHostingView.h"
+#include "notch/surface/NotchRootView.h"
 #include "onboarding/WhatsNew.h"
 #include "platform/AccessibilityDisplayOptions.h"
 #include "platform/ApplicationShell.h"
@@ -38,12 +39,44 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <csignal>
 
 using namespace quorvel;
+
+namespace {
+// Counts the launch's note that the panel's content was drawn unseen, while it lives.
+class WarmUpNotes {
+public:
+    WarmUpNotes()
+        : previous_(qInstallMessageHandler(&WarmUpNotes::note))
+    {
+        count = 0;
+        QLoggingCategory::setFilterRules(QStringLiteral("quorvel.app.debug=true"));
+    }
+    ~WarmUpNotes()
+    {
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(previous_);
+    }
+    WarmUpNotes(const WarmUpNotes&) = delete;
+    WarmUpNotes& operator=(const WarmUpNotes&) = delete;
+
+    static inline int count = 0;
+
+private:
+    static void note(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (message == u"panel content warmed up")
+            ++count;
+    }
+
+    QtMessageHandler previous_;
+};
+} // namespace
 
 class AppDelegateTest : public QObject {
     Q_OBJECT
@@ -235,6 +268,38 @@ private Q_SLOTS:
         QCOMPARE(clock.repeatingIntervals(), described);
         app.applicationWillTerminate();
         calendar_->status = platform::EventAuthorizationStatus::notDetermined;
+    }
+
+    // The panel's content is drawn once unseen a moment after the launch, unless an opening drew it.
+    void thePanelsContentIsWarmedUpOnceUnlessAnOpeningCameFirst_data()
+    {
+        QTest::addColumn<bool>("openFirst");
+        QTest::newRow("left alone") << false;
+        QTest::newRow("opened at once") << true;
+    }
+
+    void thePanelsContentIsWarmedUpOnceUnlessAnOpeningCameFirst()
+    {
+        QFETCH(bool, openFirst);
+        test::VirtualScheduler clock;
+        everyModuleOn();
+        const WarmUpNotes notes;
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        clock.advance(AppDelegate::servicesStartBound);
+        QVERIFY(app.isLaunchComplete());
+        if (openFirst) {
+            app.viewModel()->hoverChanged(true);
+            clock.advance(0.5);
+            QVERIFY(app.notchController()->rootView()->expandedContent());
+        }
+        clock.advance(AppDelegate::panelWarmUpDelay - 0.01 - (openFirst ? 0.5 : 0));
+        QCOMPARE(WarmUpNotes::count, 0);
+        clock.advance(0.01);
+        QCOMPARE(WarmUpNotes::count, openFirst ? 0 : 1);
+        clock.advance(5);
+        QCOMPARE(WarmUpNotes::count, openFirst ? 0 : 1);
+        app.applicationWillTerminate();
     }
 
     // A window that never gets exposed still gets its services, a moment later.
