@@ -21,6 +21,8 @@ namespace {
 constexpr qsizetype kSharedBudgetBytes = 4 * 1024 * 1024;
 // Outlines are found by going through them: a few hundred are found quickly and hold every view's ink.
 constexpr std::size_t kMostOutlines = 256;
+// The colours kept of one outline.
+constexpr qsizetype kInksPerOutline = 2;
 
 template <typename T>
 void append(QByteArray& bytes, T value)
@@ -144,9 +146,7 @@ void InkCache::draw(QPainter& painter, const QRectF& bounds, QByteArray geometry
     const QPoint at(static_cast<int>(std::floor(device.left())) - 1, static_cast<int>(std::floor(device.top())) - 1);
     const QSize size(static_cast<int>(std::ceil(device.right())) + 1 - at.x(),
                      static_cast<int>(std::ceil(device.bottom())) + 1 - at.y());
-    // Larger ink is drawn directly: it is rare, and its image would crowd out the rest. Ink whose
-    // coverage and colour together would is kept in its colour alone (a tray's outline at 2x), and a
-    // new colour draws its outline again.
+    // Larger ink is drawn directly: it is rare, and its image would crowd out the rest.
     const qsizetype imageBytes = qsizetype(size.width()) * size.height() * 4;
     if (imageBytes > budgetBytes_ / 4) {
         drawDirectly();
@@ -155,22 +155,43 @@ void InkCache::draw(QPainter& painter, const QRectF& bounds, QByteArray geometry
     Key key{std::move(geometry), transform.m11(), transform.m22(), transform.dx() - at.x(), transform.dy() - at.y(),
             painter.testRenderHint(QPainter::Antialiasing)};
     Entry& entry = entryFor(std::move(key), size, drawWhite);
-    const double opacity = painter.opacity();
-    if (entry.ink.isNull() || entry.color != color.rgba64() || entry.opacity != opacity) {
-        heldBytes_ -= entry.ink.sizeInBytes() + entry.coverage.sizeInBytes();
-        if (entry.coverage.isNull())
-            entry.ink = coverageOf(entry.key, size, drawWhite);
-        else if (2 * imageBytes > budgetBytes_ / 4)
-            entry.ink = std::exchange(entry.coverage, QImage());
-        else
-            entry.ink = copied(entry.coverage, std::move(entry.ink));
-        colour(entry.ink, entry.inked, color, opacity);
-        heldBytes_ += entry.ink.sizeInBytes() + entry.coverage.sizeInBytes();
-        entry.color = color.rgba64();
-        entry.opacity = opacity;
-    }
-    copy(painter, entry.ink, entry.inked, at);
+    copy(painter, inkFor(entry, color, painter.opacity(), imageBytes, drawWhite), entry.inked, at);
     trim();
+}
+
+// The entry's ink in `color` at `opacity`, made if it has none. An outline keeps, within a quarter of
+// the budget, its coverage and the inks of the last two colours, which may take turns (a hovered row
+// among resting ones); the largest keeps one ink alone, and a new colour draws its outline again.
+const QImage& InkCache::inkFor(Entry& entry, const QColor& color, double opacity, qsizetype imageBytes,
+                               const std::function<void(QPainter&)>& drawWhite)
+{
+    const auto found = std::find_if(entry.inks.begin(), entry.inks.end(),
+                                    [&](const Ink& ink) { return ink.color == color.rgba64() && ink.opacity == opacity; });
+    if (found != entry.inks.end()) {
+        entry.inks.splice(entry.inks.begin(), entry.inks, found);
+        return entry.inks.front().image;
+    }
+    const qsizetype room = budgetBytes_ / 4 / imageBytes;
+    const bool keepsCoverage = room >= 2;
+    const std::size_t inks = std::clamp<qsizetype>(room - 1, 1, kInksPerOutline);
+    QImage image;
+    if (entry.inks.size() >= inks) {
+        image = std::move(entry.inks.back().image);
+        heldBytes_ -= image.sizeInBytes();
+        entry.inks.pop_back();
+    }
+    if (entry.coverage.isNull()) {
+        image = coverageOf(entry.key, image.size(), drawWhite); // the one ink kept gives way
+    } else if (!keepsCoverage) {
+        heldBytes_ -= entry.coverage.sizeInBytes();
+        image = std::exchange(entry.coverage, QImage());
+    } else {
+        image = copied(entry.coverage, std::move(image));
+    }
+    colour(image, entry.inked, color, opacity);
+    heldBytes_ += image.sizeInBytes();
+    entry.inks.push_front({std::move(image), color.rgba64(), opacity});
+    return entry.inks.front().image;
 }
 
 // The entry of `key`, moved to the front, or a new one with the outline's coverage.
@@ -186,7 +207,7 @@ InkCache::Entry& InkCache::entryFor(Key key, const QSize& size, const std::funct
     QImage coverage = coverageOf(key, size, drawWhite);
     QRegion inked = SparsePicture::inkedTiles(coverage);
     heldBytes_ += coverage.sizeInBytes();
-    entries_.push_front({hash, std::move(key), std::move(coverage), std::move(inked), QImage(), QRgba64(), 0});
+    entries_.push_front({hash, std::move(key), std::move(coverage), std::move(inked), {}});
     return entries_.front();
 }
 
@@ -194,7 +215,9 @@ InkCache::Entry& InkCache::entryFor(Key key, const QSize& size, const std::funct
 void InkCache::trim()
 {
     while (heldBytes_ > budgetBytes_ || entries_.size() > kMostOutlines) {
-        heldBytes_ -= entries_.back().coverage.sizeInBytes() + entries_.back().ink.sizeInBytes();
+        heldBytes_ -= entries_.back().coverage.sizeInBytes();
+        for (const Ink& ink : entries_.back().inks)
+            heldBytes_ -= ink.image.sizeInBytes();
         entries_.pop_back();
     }
 }

@@ -23,9 +23,10 @@ namespace quorvel {
 // less than rasterising the outline again. The copy blends as the fill does (the ink's colour scaled
 // by its coverage, over what lies below), so the pixels are the same.
 //
-// Each outline's coverage is kept with the ink last made from it, so a colour or opacity that changes
-// from frame to frame (a breathing symbol) only lays the new colour over the coverage; the largest ink
-// is kept without it. Only the tiles of the image that hold ink are coloured and copied (an outline's
+// Each outline's coverage is kept with the inks of the last two colours made from it, so a colour or
+// opacity that changes from frame to frame (a breathing symbol) only lays the new colour over the
+// coverage, and two that take turns (a hovered row among resting ones) are both copied; the largest
+// ink is kept alone. Only the tiles of the image that hold ink are coloured and copied (an outline's
 // inside is left alone). Where a copy would not blend as the painter fills (another paint engine or
 // composition mode, a clip of the painter's own, a rotated or mirrored transform, a pen Qt draws pixel
 // by pixel), the ink is drawn directly. Outlines are kept newest first, within a number of them and a
@@ -54,14 +55,17 @@ private:
         bool antialiased;
         bool operator==(const Key&) const = default;
     };
+    struct Ink {
+        QImage image; // the coverage in this colour and opacity
+        QRgba64 color;
+        double opacity;
+    };
     struct Entry {
         size_t hash;
         Key key;
-        QImage coverage; // the outline in opaque white; not kept beside the ink of the largest
-        QRegion inked;   // the tiles of the images that hold any ink
-        QImage ink;      // the coverage in the colour and opacity below
-        QRgba64 color;
-        double opacity;
+        QImage coverage;     // the outline in opaque white; not kept beside the ink of the largest
+        QRegion inked;       // the tiles of the images that hold any ink
+        std::list<Ink> inks; // newest first
     };
 
     static QImage coverageOf(const Key& key, const QSize& size, const std::function<void(QPainter&)>& drawWhite);
@@ -69,6 +73,8 @@ private:
     void draw(QPainter& painter, const QRectF& bounds, QByteArray geometry, const QColor& color,
               const std::function<void(QPainter&)>& drawWhite, const std::function<void()>& drawDirectly);
     Entry& entryFor(Key key, const QSize& size, const std::function<void(QPainter&)>& drawWhite);
+    const QImage& inkFor(Entry& entry, const QColor& color, double opacity, qsizetype imageBytes,
+                         const std::function<void(QPainter&)>& drawWhite);
     void trim();
 
     qsizetype budgetBytes_;

@@ -304,9 +304,9 @@ private Q_SLOTS:
         QCOMPARE(row.titleElisions(), 3);
     }
 
-    // The rows' backgrounds are copied from one image of their shape, laid over in each row's colour:
-    // row after row at rest, hovered and copied, the same pixels as filling each row's shape, at
-    // every density and wherever the list sits within the window's pixels.
+    // The rows' backgrounds are copied from one image of their shape, laid over in each row's colour
+    // (the last two colours are kept): row after row at rest, hovered and copied, the same pixels as
+    // filling each row's shape, at every density and wherever the list sits within the window's pixels.
     void everyRowsBackgroundIsCopiedFromOneImageOfItsShape_data()
     {
         QTest::addColumn<double>("ratio");
@@ -357,8 +357,8 @@ private Q_SLOTS:
             return image;
         };
         QCOMPARE(draw(&cache), draw(nullptr));
-        QVERIFY(oneShape > 0);
-        QCOMPARE(cache.heldBytes(), oneShape);
+        QVERIFY(oneShape > 0); // the shape's coverage and its first colour
+        QCOMPARE(cache.heldBytes(), oneShape / 2 * 3);
     }
 };
 
