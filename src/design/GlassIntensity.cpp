@@ -1,14 +1,11 @@
 #include "design/GlassIntensity.h"
 
+#include "foundation/RawValueRow.h"
+
 namespace quorvel::glassIntensity {
 
 namespace {
-struct Row {
-    GlassIntensity value;
-    const char* raw;
-};
-
-const Row kRows[] = {
+const RawValueRow<GlassIntensity> kRows[] = {
     {GlassIntensity::light, "light"},
     {GlassIntensity::medium, "medium"},
     {GlassIntensity::heavy, "heavy"},
@@ -17,26 +14,17 @@ const Row kRows[] = {
 
 QList<GlassIntensity> allCases()
 {
-    QList<GlassIntensity> cases;
-    for (const Row& r : kRows)
-        cases << r.value;
-    return cases;
+    return rawValues::allCases(kRows);
 }
 
 QString rawValue(GlassIntensity value)
 {
-    for (const Row& r : kRows)
-        if (r.value == value)
-            return QString::fromLatin1(r.raw);
-    return QString::fromLatin1(kRows[0].raw);
+    return rawValues::rawValue(kRows, value);
 }
 
 std::optional<GlassIntensity> fromRawValue(const QString& raw)
 {
-    for (const Row& r : kRows)
-        if (raw == QLatin1String(r.raw))
-            return r.value;
-    return std::nullopt;
+    return rawValues::fromRawValue(kRows, raw);
 }
 
 } // namespace quorvel::glassIntensity

@@ -1,14 +1,11 @@
 #include "design/PanelLayout.h"
 
+#include "foundation/RawValueRow.h"
+
 namespace quorvel::panelLayout {
 
 namespace {
-struct Row {
-    PanelLayout value;
-    const char* raw;
-};
-
-const Row kRows[] = {
+const RawValueRow<PanelLayout> kRows[] = {
     {PanelLayout::columns, "columns"},
     {PanelLayout::focused, "focused"},
 };
@@ -16,26 +13,17 @@ const Row kRows[] = {
 
 QList<PanelLayout> allCases()
 {
-    QList<PanelLayout> cases;
-    for (const Row& r : kRows)
-        cases << r.value;
-    return cases;
+    return rawValues::allCases(kRows);
 }
 
 QString rawValue(PanelLayout value)
 {
-    for (const Row& r : kRows)
-        if (r.value == value)
-            return QString::fromLatin1(r.raw);
-    return QString::fromLatin1(kRows[0].raw);
+    return rawValues::rawValue(kRows, value);
 }
 
 std::optional<PanelLayout> fromRawValue(const QString& raw)
 {
-    for (const Row& r : kRows)
-        if (raw == QLatin1String(r.raw))
-            return r.value;
-    return std::nullopt;
+    return rawValues::fromRawValue(kRows, raw);
 }
 
 } // namespace quorvel::panelLayout

@@ -1,14 +1,11 @@
 #include "design/WindowTheme.h"
 
+#include "foundation/RawValueRow.h"
+
 namespace quorvel::windowTheme {
 
 namespace {
-struct Row {
-    WindowTheme value;
-    const char* raw;
-};
-
-const Row kRows[] = {
+const RawValueRow<WindowTheme> kRows[] = {
     {WindowTheme::system, "system"},
     {WindowTheme::light, "light"},
     {WindowTheme::dark, "dark"},
@@ -17,26 +14,17 @@ const Row kRows[] = {
 
 QList<WindowTheme> allCases()
 {
-    QList<WindowTheme> cases;
-    for (const Row& r : kRows)
-        cases << r.value;
-    return cases;
+    return rawValues::allCases(kRows);
 }
 
 QString rawValue(WindowTheme value)
 {
-    for (const Row& r : kRows)
-        if (r.value == value)
-            return QString::fromLatin1(r.raw);
-    return QString::fromLatin1(kRows[0].raw);
+    return rawValues::rawValue(kRows, value);
 }
 
 std::optional<WindowTheme> fromRawValue(const QString& raw)
 {
-    for (const Row& r : kRows)
-        if (raw == QLatin1String(r.raw))
-            return r.value;
-    return std::nullopt;
+    return rawValues::fromRawValue(kRows, raw);
 }
 
 } // namespace quorvel::windowTheme
