@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
 #include <list>
 
 namespace quorvel {

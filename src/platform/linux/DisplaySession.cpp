@@ -114,11 +114,12 @@ DisplaySession DisplaySession::current()
     QStringList names;
     for (const QScreen* screen : QGuiApplication::screens())
         names.append(screen->name());
-    const QString qtPlatform = QGuiApplication::platformName();
     DisplaySession session;
-    session.server = serverOf(qtPlatform, names);
+    session.server = serverOf(QGuiApplication::platformName(), names);
     // Only a Wayland session's compositor is told by the environment, which Qt reads whole.
-    return session.isWayland() ? detect(QProcessEnvironment::systemEnvironment(), qtPlatform, names) : session;
+    if (session.isWayland())
+        session.compositor = compositorOf(QProcessEnvironment::systemEnvironment());
+    return session;
 }
 
 QString DisplaySession::describe() const

@@ -18,7 +18,7 @@ class X11ShapeExposures {
 public:
     // The bounding shape `shape` went out for `window` in request `sequence`.
     void shapeSent(uint32_t window, uint32_t sequence, const QRegion& shape);
-    // The window lost its bounding shape whatever shows next is the server's to tell.
+    // The window lost its bounding shape: whatever shows next is the server's to tell.
     void shapeRemoved(uint32_t window);
 
     // For an expose notice: what the shape newly uncovered, when the notice is the one a grown shape
