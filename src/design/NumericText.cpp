@@ -31,21 +31,31 @@ QChar counterpart(const QString& text, qsizetype i, const QString& other)
     return j >= 0 && j < other.size() ? other[j] : QChar();
 }
 
+// `color` faded by `opacity`, as the painter would fade it.
+QColor faded(const QColor& color, double opacity)
+{
+    QColor result = color;
+    result.setAlphaF(static_cast<float>(color.alphaF() * opacity));
+    return result;
+}
+
 // Draws the characters of `text` that differ from `other` moved by `offset` at `opacity` (times the
-// painter's own), and, with `withUnchanged`, the others in place.
+// painter's own), and, with `withUnchanged`, the others in place. The fading goes into the pen's
+// colour, not the painter's opacity: under an opacity Qt blends large glyphs on its thread pool.
 void drawLine(QPainter& painter, const QString& text, const QString& other, double left, double baseline,
-              const QFont& font, double offset, double opacity, bool withUnchanged)
+              const QFont& font, const QColor& color, double offset, double opacity, bool withUnchanged)
 {
     const QFontMetricsF metrics(font);
     const QList<double> edges = tabularDigits::cellEdges(font, text);
     const double base = painter.opacity();
+    painter.setOpacity(1);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const bool changed = counterpart(text, i, other) != text[i];
         if (!changed && !withUnchanged)
             continue;
         const double cellWidth = edges[i + 1] - edges[i];
         const double x = left + edges[i] + (cellWidth - metrics.horizontalAdvance(text[i])) / 2;
-        painter.setOpacity(base * (changed ? opacity : 1.0));
+        painter.setPen(faded(color, base * (changed ? opacity : 1.0)));
         painter.drawText(QPointF(x, baseline + (changed ? offset : 0)), QString(text[i]));
     }
     painter.setOpacity(base);
@@ -95,15 +105,14 @@ void NumericText::paint(QPainter& painter, const QRectF& rect, Qt::Alignment ali
     const double newLeft = leftFor(rect, tabularDigits::width(font, text_), alignment);
     painter.save();
     painter.setFont(font);
-    painter.setPen(color);
     if (t >= 1 || previous_ == text_) {
-        drawLine(painter, text_, text_, newLeft, baseline, font, 0, 1, true);
+        drawLine(painter, text_, text_, newLeft, baseline, font, color, 0, 1, true);
     } else {
         const double up = direction_ == Direction::countingUp ? 1 : -1;
         const double travel = up * lineHeight(font) * kTravel;
         const double oldLeft = leftFor(rect, tabularDigits::width(font, previous_), alignment);
-        drawLine(painter, previous_, text_, oldLeft, baseline, font, -travel * t, 1 - t, false);
-        drawLine(painter, text_, previous_, newLeft, baseline, font, travel * (1 - t), t, true);
+        drawLine(painter, previous_, text_, oldLeft, baseline, font, color, -travel * t, 1 - t, false);
+        drawLine(painter, text_, previous_, newLeft, baseline, font, color, travel * (1 - t), t, true);
     }
     painter.restore();
 }

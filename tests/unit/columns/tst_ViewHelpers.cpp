@@ -88,6 +88,29 @@ private Q_SLOTS:
         QVERIFY(rolling.copy(last) != settled.copy(last));
     }
 
+    // A number under a faded painter (the paused timer's clock) is drawn as its colour faded: Qt draws
+    // glyphs under an opacity through another path, which hands large ones to its thread pool and
+    // gives their edges other greys.
+    void aFadedNumberIsDrawnInItsFadedColour()
+    {
+        NumericText text;
+        text.setText(QStringLiteral("2:10"));
+        const QFont font = notchFont(40, QFont::DemiBold);
+        const auto draw = [&](double opacity, const QColor& color) {
+            QImage image(140, 60, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter p(&image);
+            p.setOpacity(opacity);
+            text.paint(p, QRectF(0, 0, 140, 60), Qt::AlignHCenter, font, color);
+            const double after = p.opacity();
+            p.end();
+            return std::pair(image, after);
+        };
+        const auto [underFadedPainter, opacityAfter] = draw(0.75, QColor::fromRgbF(1, 1, 1, 0.5));
+        QCOMPARE(opacityAfter, 0.75);
+        QCOMPARE(underFadedPainter, draw(1, QColor::fromRgbF(1, 1, 1, 0.375)).first);
+    }
+
     void theTimeLineWaitsMostOfALongWayAndTheWholeOfAShortOne_data()
     {
         QTest::addColumn<QDateTime>("now");
