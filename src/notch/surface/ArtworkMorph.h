@@ -3,6 +3,7 @@
 #include "design/AnimatedValue.h"
 #include "notch/PanelState.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QRectF>
@@ -58,6 +59,7 @@ private:
     double destinationRadius() const;
     void stepped();
     void land();
+    QImage composed(const QRectF& frame, const QTransform& toPixels, const QSize& size);
 
     NotchRootView& root_;
     NotchViewModel& viewModel_;
@@ -71,6 +73,9 @@ private:
     QRectF from_;
     double fromRadius_ = 0;
     QPixmap picture_;
+    // The pixels of the picture and of its rounded frame, kept while it travels.
+    QImage pictureBuffer_;
+    QImage maskBuffer_;
     AnimatedValue travel_;
 };
 

@@ -65,6 +65,8 @@ public:
     // The silhouette as drawn now, in this view's coordinates.
     QRectF surfaceRect() const;
     double currentCornerRadius() const { return radius_.value(); }
+    // Whether the silhouette as it stands covers all of `area` (this view's coordinates).
+    bool silhouetteCovers(const QRect& area) const;
     QRegion silhouetteRegion() const;
     // Everything drawn: the silhouette and the glow around it while it shows.
     QRectF paintedBounds() const;
@@ -122,7 +124,6 @@ private:
     bool paintsParts() const;
     // Where the collapsed strip and the activity readout draw now; empty while they draw nothing.
     QRegion partsArea() const;
-    bool silhouetteCovers(const QRect& area) const;
     void followGlowPresence();
     // Whether the pointer is over the silhouette; crossing events may be stale, so without a fresh
     // position from a move the pointer is asked where it is, except after a leave that is trusted.

@@ -265,6 +265,31 @@ private Q_SLOTS:
         AppSettings::shared().setShowMedia(true);
     }
 
+    // Midway the picture is drawn where it travels, scaled to its frame and rounded off at the frame's
+    // corners, and nothing of it falls outside the frame or outside the silhouette.
+    void theTravellingPictureIsDrawnRoundedInItsFrame()
+    {
+        test::VirtualScheduler clock;
+        MorphSurface s;
+        s.play(clock, true, true);
+        s.open(clock);
+        ArtworkMorph& morph = s.morph();
+        for (int i = 0; i < 5; ++i)
+            clock.advance(kFrame);
+        QVERIFY(morph.isTravelling());
+        const QRectF frame = morph.currentFrame();
+        QVERIFY(morph.currentRadius() >= 6);
+        const QImage shown = s.view.grab().toImage();
+        const auto at = [&](double x, double y) { return shown.pixelColor(QPointF(x, y).toPoint()); };
+        const double middle = frame.center().y();
+        QVERIFY(sharpRed(at(frame.left() + frame.width() / 4, middle)));
+        const QColor right = at(frame.right() - frame.width() / 4, middle);
+        QVERIFY(right.green() > 150 && right.red() < 60);
+        QVERIFY(!sharpRed(at(frame.left() + 0.5, frame.top() + 0.5))); // the rounded corner
+        QVERIFY(!sharpRed(at(frame.left() - 2, middle)));
+        QVERIFY(s.view.surfaceRect().contains(frame));
+    }
+
     void aPanelReopenedMidwayTurnsThePictureAroundWhereItIs()
     {
         test::VirtualScheduler clock;
