@@ -5,6 +5,7 @@
 #include "design/InkCache.h"
 #include "design/NotchColors.h"
 #include "design/PerClipRect.h"
+#include "design/RoundedPicture.h"
 #include "design/Scaled.h"
 #include "design/SymbolName.h"
 #include "design/SymbolPainter.h"
@@ -195,14 +196,15 @@ void ArtworkTile::paintGlow(QPainter& painter) const
 void ArtworkTile::paintPicture(QPainter& painter) const
 {
     const QPixmap now = picture(deviceRatio(painter));
-    painter.save();
-    painter.setClipPath(continuousCorners::roundedRect(frame_, look_.radius), Qt::IntersectClip);
     const double fade = std::clamp(fade_.value(), 0.0, 1.0);
-    if (fade < 1 && !previous_.isNull())
-        painter.drawPixmap(frame_, previous_, previous_.rect());
-    painter.setOpacity(painter.opacity() * fade);
-    painter.drawPixmap(frame_, now, now.rect());
-    painter.restore();
+    drawRoundedPicture(painter, frame_, look_.radius, nullptr, [&](QPainter& canvas) {
+        if (fade < 1 && !previous_.isNull())
+            canvas.drawPixmap(frame_, previous_, previous_.rect());
+        const double base = canvas.opacity();
+        canvas.setOpacity(base * fade);
+        canvas.drawPixmap(frame_, now, now.rect());
+        canvas.setOpacity(base);
+    });
 }
 
 void ArtworkTile::paintPlaceholder(QPainter& painter) const

@@ -1,7 +1,6 @@
 #include "notch/surface/ArtworkMorph.h"
 
-#include "design/ContinuousCorners.h"
-#include "design/PerClipRect.h"
+#include "design/RoundedPicture.h"
 #include "modules/ArtworkTile.h"
 #include "notch/NotchViewModel.h"
 #include "notch/surface/CollapsedContent.h"
@@ -10,37 +9,11 @@
 #include "notch/surface/NotchShape.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
-#include <algorithm>
+#include <optional>
 
 namespace quorvel {
-
-namespace {
-
-// A scaled picture with antialiased edges is blended as about three spans a row, and Qt hands a call
-// of 96 spans or more to its thread pool: drawn in bands this short, it stays on this thread.
-constexpr int kRowsPerBand = 24;
-
-QList<QRect> shortBands(const QRect& rect)
-{
-    QList<QRect> bands;
-    for (int top = rect.top(); top <= rect.bottom(); top += kRowsPerBand)
-        bands.append(QRect(rect.left(), top, rect.width(), std::min(kRowsPerBand, rect.bottom() + 1 - top)));
-    return bands;
-}
-
-// A transparent image of `size` in `buffer`'s pixels, which grow when they must: the travelling
-// picture changes size on every frame.
-QImage cleared(QImage& buffer, const QSize& size)
-{
-    if (buffer.width() < size.width() || buffer.height() < size.height())
-        buffer = QImage(size.expandedTo(buffer.size()), QImage::Format_ARGB32_Premultiplied);
-    QImage image(buffer.bits(), size.width(), size.height(), buffer.bytesPerLine(), buffer.format());
-    image.fill(Qt::transparent);
-    return image;
-}
-
-} // namespace
 
 ArtworkMorph::ArtworkMorph(NotchRootView& root, NotchViewModel& viewModel, CollapsedContent& collapsed,
                            ExpandedContentHost& host)
@@ -190,14 +163,9 @@ void ArtworkMorph::land()
     tile_ = nullptr;
     collapsed_.setThumbnailHidden(false);
     picture_ = QPixmap();
-    pictureBuffer_ = QImage();
-    maskBuffer_ = QImage();
     hide();
 }
 
-// The picture in its rounded frame, inside the silhouette as it stands in this frame like everything
-// else the notch shows, composed in an image and copied: drawn under those two outlines as clips, the
-// scaled picture was blended span by span on Qt's thread pool.
 void ArtworkMorph::paintEvent(QPaintEvent*)
 {
     if (!travelling_ || picture_.isNull())
@@ -205,41 +173,12 @@ void ArtworkMorph::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.translate(-pos());
     const QRectF frame = currentFrame();
-    const QRect reach = deviceReach(painter, frame);
-    const QTransform toPixels = painter.deviceTransform() * QTransform::fromTranslate(-reach.left(), -reach.top());
-    drawDevicePixels(painter, composed(frame, toPixels, reach.size()), reach.topLeft(), QRegion(reach));
-}
-
-// The travelling picture in an image of `size`, `toPixels` taking the root view's coordinates to its
-// pixels: the scaled picture, then only as much of it as its rounded frame within the silhouette
-// covers.
-QImage ArtworkMorph::composed(const QRectF& frame, const QTransform& toPixels, const QSize& size)
-{
-    QImage mask = cleared(maskBuffer_, size);
-    {
-        QPainter painter(&mask);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setTransform(toPixels);
-        if (!root_.silhouetteCovers(frame.toAlignedRect()))
-            painter.setClipPath(NotchShape(root_.currentCornerRadius()).path(root_.surfaceRect()));
-        painter.fillPath(continuousCorners::roundedRect(frame, currentRadius()), Qt::white);
-    }
-    QImage picture = cleared(pictureBuffer_, size);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const QRect& band : shortBands(picture.rect())) {
-        painter.resetTransform();
-        painter.setClipRect(band);
-        painter.setTransform(toPixels);
-        painter.drawPixmap(frame, picture_, picture_.rect());
-    }
-    painter.resetTransform();
-    painter.setClipping(false);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(0, 0, mask);
-    painter.end();
-    return picture;
+    // Inside the silhouette as it stands in this frame, like everything else the notch shows.
+    std::optional<QPainterPath> silhouette;
+    if (!root_.silhouetteCovers(frame.toAlignedRect()))
+        silhouette = NotchShape(root_.currentCornerRadius()).path(root_.surfaceRect());
+    drawRoundedPicture(painter, frame, currentRadius(), silhouette ? &*silhouette : nullptr,
+                       [&](QPainter& canvas) { canvas.drawPixmap(frame, picture_, picture_.rect()); });
 }
 
 } // namespace quorvel

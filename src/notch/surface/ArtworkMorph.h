@@ -3,7 +3,6 @@
 #include "design/AnimatedValue.h"
 #include "notch/PanelState.h"
 
-#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QRectF>
@@ -59,7 +58,6 @@ private:
     double destinationRadius() const;
     void stepped();
     void land();
-    QImage composed(const QRectF& frame, const QTransform& toPixels, const QSize& size);
 
     NotchRootView& root_;
     NotchViewModel& viewModel_;
@@ -73,9 +71,6 @@ private:
     QRectF from_;
     double fromRadius_ = 0;
     QPixmap picture_;
-    // The pixels of the picture and of its rounded frame, kept while it travels.
-    QImage pictureBuffer_;
-    QImage maskBuffer_;
     AnimatedValue travel_;
 };
 
