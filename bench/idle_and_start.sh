@@ -9,7 +9,8 @@
 # IDLE_SECONDS (60), HOVER_CYCLES (10), START_RUNS (5) change the lengths; SHOTS=DIR keeps
 # screenshots of the collapsed and the open notch. A private PulseAudio with a null sink stands in for
 # the desktop's sound server, as every module is on; PULSE=0 leaves it out (the program then keeps
-# trying to reach one).
+# trying to reach one). MEDIA=1 has a player on the session bus play a track with a cover all along,
+# so the idle minute has the media peek's equaliser and each hover cycle the artwork's flight.
 
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 
@@ -30,6 +31,17 @@ if [ "${PULSE:-1}" = 1 ]; then
         >"$E2E_ROOT/pulseaudio.log" 2>&1 &
     e2e_track $!
     e2e_wait_for 10 pactl info >/dev/null 2>&1 || e2e_fail "pulseaudio did not start"
+fi
+if [ "${MEDIA:-0}" = 1 ]; then
+    convert -size 600x600 gradient:'#c8283c-#1e3cc8' "PNG24:$E2E_ROOT/cover.png" || e2e_fail "could not draw the cover"
+    mkfifo "$E2E_ROOT/player.in"
+    /usr/bin/python3 "$(dirname "$0")/../tests/support/fake-mpris-player.py" benchplayer org.gnome.Rhythmbox3 \
+        <"$E2E_ROOT/player.in" >"$E2E_ROOT/player.out" 2>&1 &
+    e2e_track $!
+    exec 3>"$E2E_ROOT/player.in"
+    e2e_wait_for 15 grep -q '^ready' "$E2E_ROOT/player.out" || e2e_fail "the player did not start"
+    printf '%s\n' "{\"metadata\": {\"xesam:title\": \"Bench\", \"xesam:artist\": [\"Quorvel\"], \"mpris:length\": 3600000000, \"mpris:trackid\": \"/bench/1\", \"mpris:artUrl\": \"file://$E2E_ROOT/cover.png\"}}" >&3
+    printf '{"status": "Playing", "position": 0}\n' >&3
 fi
 if [ "${COMPOSITOR:-0}" = 1 ]; then
     xcompmgr >"$E2E_ROOT/xcompmgr.log" 2>&1 &
