@@ -50,7 +50,8 @@ class RoundedPictureTest : public QObject {
 private Q_SLOTS:
     // The composed picture lands where the painter would draw it under the two outlines as clips: the
     // same pixels but for a level or two of rounding at the cut edges, whatever the device's density,
-    // the painter's scale (an entrance) and opacity, the frame's repaint areas and the outline within.
+    // the painter's scale (an entrance) and opacity, the frame's repaint areas, the outline within and a
+    // clip of the painter's own.
     void theCutPictureMatchesTheOneDrawnUnderClips_data()
     {
         QTest::addColumn<double>("ratio");
@@ -58,11 +59,13 @@ private Q_SLOTS:
         QTest::addColumn<double>("opacity");
         QTest::addColumn<bool>("twoClipRects");
         QTest::addColumn<bool>("within");
-        QTest::newRow("1x") << 1.0 << 1.0 << 1.0 << false << false;
-        QTest::newRow("2x, faded") << 2.0 << 1.0 << 0.6 << false << false;
-        QTest::newRow("1.5x, scaled") << 1.5 << 0.93 << 1.0 << false << false;
-        QTest::newRow("two repaint areas, within an outline") << 1.0 << 1.0 << 1.0 << true << true;
-        QTest::newRow("2x, scaled, faded, within an outline") << 2.0 << 1.07 << 0.45 << false << true;
+        QTest::addColumn<bool>("ownClip");
+        QTest::newRow("1x") << 1.0 << 1.0 << 1.0 << false << false << false;
+        QTest::newRow("2x, faded") << 2.0 << 1.0 << 0.6 << false << false << false;
+        QTest::newRow("1.5x, scaled") << 1.5 << 0.93 << 1.0 << false << false << false;
+        QTest::newRow("two repaint areas, within an outline") << 1.0 << 1.0 << 1.0 << true << true << false;
+        QTest::newRow("2x, scaled, faded, within an outline") << 2.0 << 1.07 << 0.45 << false << true << false;
+        QTest::newRow("the painter's own clip") << 2.0 << 1.0 << 0.8 << false << true << true;
     }
 
     void theCutPictureMatchesTheOneDrawnUnderClips()
@@ -72,6 +75,7 @@ private Q_SLOTS:
         QFETCH(double, opacity);
         QFETCH(bool, twoClipRects);
         QFETCH(bool, within);
+        QFETCH(bool, ownClip);
         const QPixmap picture = QPixmap::fromImage(noise(QSize(90, 90), 3, false));
         const QRectF frame(21.3, 9.6, 67.4, 67.4);
         QPainterPath outline;
@@ -89,6 +93,8 @@ private Q_SLOTS:
             painter.scale(scale, scale);
             painter.translate(-55, -45);
             painter.setOpacity(opacity);
+            if (ownClip)
+                painter.setClipRect(QRectF(30.5, 0, 120, 60));
             const auto drawPicture = [&](QPainter& p) { p.drawPixmap(frame, picture, picture.rect()); };
             if (composed) {
                 drawRoundedPicture(painter, frame, 14, within ? &outline : nullptr, drawPicture);
@@ -96,7 +102,7 @@ private Q_SLOTS:
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setRenderHint(QPainter::SmoothPixmapTransform);
                 if (within)
-                    painter.setClipPath(outline);
+                    painter.setClipPath(outline, ownClip ? Qt::IntersectClip : Qt::ReplaceClip);
                 painter.setClipPath(continuousCorners::roundedRect(frame, 14), Qt::IntersectClip);
                 drawPicture(painter);
             }
