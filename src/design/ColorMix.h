@@ -15,4 +15,11 @@ inline QColor mixed(const QColor& from, const QColor& to, double amount)
                             channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
 }
 
+// `color` with its alpha scaled by `opacity`, as a painter's opacity fades a fill's colour.
+inline QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
+    return color;
+}
+
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #include "design/NumericText.h"
 
+#include "design/ColorMix.h"
 #include "design/NotchFont.h"
 #include "design/TabularDigits.h"
 
@@ -31,14 +32,6 @@ QChar counterpart(const QString& text, qsizetype i, const QString& other)
     return j >= 0 && j < other.size() ? other[j] : QChar();
 }
 
-// `color` faded by `opacity`, as the painter would fade it.
-QColor faded(const QColor& color, double opacity)
-{
-    QColor result = color;
-    result.setAlphaF(static_cast<float>(color.alphaF() * opacity));
-    return result;
-}
-
 // Draws the characters of `text` that differ from `other` moved by `offset` at `opacity` (times the
 // painter's own), and, with `withUnchanged`, the others in place. The fading goes into the pen's
 // colour, not the painter's opacity: under an opacity Qt blends large glyphs on its thread pool.
@@ -55,7 +48,7 @@ void drawLine(QPainter& painter, const QString& text, const QString& other, doub
             continue;
         const double cellWidth = edges[i + 1] - edges[i];
         const double x = left + edges[i] + (cellWidth - metrics.horizontalAdvance(text[i])) / 2;
-        painter.setPen(faded(color, base * (changed ? opacity : 1.0)));
+        painter.setPen(withOpacity(color, base * (changed ? opacity : 1.0)));
         painter.drawText(QPointF(x, baseline + (changed ? offset : 0)), QString(text[i]));
     }
     painter.setOpacity(base);

@@ -8,13 +8,6 @@
 
 namespace quorvel {
 
-namespace {
-// A scaled or smoothly sampled picture is blended as one span per row, and the raster engine hands a
-// call of 96 spans or more to its thread pool: drawn in bands of fewer rows, it stays on this thread.
-constexpr int kRowsPerSpanDraw = 64;
-
-} // namespace
-
 void drawDevicePixels(QPainter& painter, const QImage& image, const QPoint& at, const QRegion& within)
 {
     painter.save();
@@ -30,13 +23,13 @@ QRect deviceReach(const QPainter& painter, const QRectF& rect)
     return painter.deviceTransform().mapRect(rect).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
-QList<QRect> rowBands(const QRect& rect)
+QList<QRect> rowBands(const QRect& rect, int rows)
 {
-    if (rect.height() <= kRowsPerSpanDraw)
+    if (rect.height() <= rows)
         return {rect};
     QList<QRect> result;
-    for (int top = rect.top(); top <= rect.bottom(); top += kRowsPerSpanDraw)
-        result.append(QRect(rect.left(), top, rect.width(), std::min(kRowsPerSpanDraw, rect.bottom() + 1 - top)));
+    for (int top = rect.top(); top <= rect.bottom(); top += rows)
+        result.append(QRect(rect.left(), top, rect.width(), std::min(rows, rect.bottom() + 1 - top)));
     return result;
 }
 

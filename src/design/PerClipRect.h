@@ -26,7 +26,11 @@ void drawDevicePixels(QPainter& painter, const QImage& image, const QPoint& at, 
 // device and a pixel more on each side, as far as smooth sampling reaches. What `within` is made of.
 QRect deviceReach(const QPainter& painter, const QRectF& rect);
 
-// `rect` cut into bands of rows few enough that a blend of one span per row stays on this thread.
-QList<QRect> rowBands(const QRect& rect);
+// A scaled or smoothly sampled picture is blended as one span per row, and the raster engine hands a
+// call of 96 spans or more to its thread pool: bands of this many rows stay on this thread.
+inline constexpr int rowsPerSpanDraw = 64;
+
+// `rect` cut into bands of at most `rows` rows.
+QList<QRect> rowBands(const QRect& rect, int rows = rowsPerSpanDraw);
 
 } // namespace quorvel

@@ -8,14 +8,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <algorithm>
-
 namespace quorvel {
 
 namespace {
 
-// A scaled picture with antialiased edges is blended as about three spans a row, and Qt hands a call
-// of 96 spans or more to its thread pool: drawn in bands this short, it stays on this thread.
+// A scaled picture with antialiased edges is blended as about three spans a row, not one: its bands
+// are shorter than `rowsPerSpanDraw` to stay under Qt's 96 spans.
 constexpr int kRowsPerBand = 24;
 
 QImage transparentImage(const QSize& size)
@@ -70,9 +68,9 @@ void drawRoundedPicture(QPainter& painter, const QRectF& frame, double radius, c
     canvas.setRenderHint(QPainter::Antialiasing);
     canvas.setRenderHint(QPainter::SmoothPixmapTransform);
     // Cut by the mask band by band too: Qt blends an image under any other composition by spans.
-    for (int top = 0; top < picture.height(); top += kRowsPerBand) {
+    for (const QRect& band : rowBands(picture.rect(), kRowsPerBand)) {
         canvas.resetTransform();
-        canvas.setClipRect(QRect(0, top, picture.width(), std::min(kRowsPerBand, picture.height() - top)));
+        canvas.setClipRect(band);
         canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
         canvas.setTransform(toPixels);
         draw(canvas);

@@ -15,12 +15,6 @@ QFont font(double pixelSize, QFont::Weight weight)
     return result;
 }
 
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
-}
-
 QColor primary(const QPalette& palette)
 {
     return palette.color(QPalette::WindowText);

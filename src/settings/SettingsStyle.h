@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/ColorMix.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPalette>
@@ -28,7 +30,7 @@ QColor secondary(const QPalette& palette);
 QColor accent(const QPalette& palette);
 QColor green();
 QColor orange();
-QColor withOpacity(QColor color, double opacity);
+using quorvel::withOpacity;
 
 // The ring drawn around a control that has the keyboard focus.
 void drawFocusRing(QPainter& painter, const QRectF& rect, double radius, const QPalette& palette);
